@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "rynutil.h"
+#include "testsupport.h"
+
+namespace {
+
+// Runs each test in its own scratch folder, since the logger writes "log.txt" there.
+class LoggerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/ryn-logger-XXXXXX";
+        dir = mkdtemp(tmpl);
+        ASSERT_TRUE(getcwd(old, sizeof old));
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(old), 0);
+        std::remove((dir + "/log.txt").c_str());
+        rmdir(dir.c_str());
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::string dir;
+    char old[4096];
+};
+
+TEST_F(LoggerTest, OpensOnceAndKeepsTheStream) {
+    {
+        std::ofstream previous("log.txt");
+        previous << "from an earlier run\n";
+    }
+    FILE* f = rynLoggerOpen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(read("log.txt"), "") << "an existing file is emptied";
+    std::fputs("first\n", f);
+    std::fflush(f);
+    EXPECT_EQ(rynLoggerOpen(), f);
+    rynLoggerLog();
+    std::fputs("second\n", f);
+    rynLoggerClose();
+    EXPECT_EQ(read("log.txt"), "first\nsecond\n") << "a second open does not empty the file";
+    // Forgotten on close, so it can be opened again.
+    FILE* again = rynLoggerOpen();
+    ASSERT_NE(again, nullptr);
+    rynLoggerClose();
+}
+
+TEST_F(LoggerTest, ClosingWithoutAFileIsReported) {
+    EXPECT_DEATH(rynLoggerClose(), rynTest::assertReport("logFile!=NULL", "src/rynutil/rynlogger"));
+}
+
+TEST_F(LoggerTest, UnopenableFileGivesNoStream) {
+    ASSERT_EQ(mkdir("log.txt", 0700), 0); // a folder where the file should be
+    EXPECT_EQ(rynLoggerOpen(), nullptr);
+    rmdir("log.txt");
+}
+
+} // namespace
