@@ -12,6 +12,10 @@
 extern "C" {
 #endif
 
+/* ---- Window and OpenGL context ---------------------------------------------- */
+
+/* ---- File system and resource paths ----------------------------------------- */
+
 /* ---- System clock -----------------------------------------------------------
  * Seconds since rynSystemInit, sampled once per engine frame by rynSystemUpdate. */
 RYN_API bool rynSystemInit(void);
@@ -53,6 +57,8 @@ typedef struct rynMouseState {
     float x;  /* from the window's left edge */
     float y;  /* from the window's bottom edge, growing upward */
 } rynMouseState;
+
+/* ---- Graphics: start-up, capabilities and scene state ----------------------- */
 
 #ifdef __cplusplus
 }

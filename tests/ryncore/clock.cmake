@@ -1,0 +1,1 @@
+ryn_add_gtest(ryncore_clock_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/rynsystem_test.cpp LIBS RynCore)
