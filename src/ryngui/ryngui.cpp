@@ -1,0 +1,10 @@
+#include "ryngui.h"
+
+// The tuning windows are not built yet; starting and stopping them holds no state.
+extern "C" {
+
+void rynGuiInit(void) {}
+
+void rynGuiDeInit(void) {}
+
+} // extern "C"
