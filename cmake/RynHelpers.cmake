@@ -66,6 +66,9 @@ function(ryn_add_library name)
     string(REPLACE ";" " " PC_REQUIRES "${ARG_PC_REQUIRES}")
     string(REPLACE ";" " " PC_LIBS "${ARG_PC_LIBS}")
     set(PC_NAME ${name})
+    # Relocatable: the prefix is found from where the .pc file lies.
+    file(RELATIVE_PATH PC_PREFIX_FROM_PCDIR "/root/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/root")
+    string(REGEX REPLACE "/$" "" PC_PREFIX_FROM_PCDIR "${PC_PREFIX_FROM_PCDIR}")
     configure_file(${PROJECT_SOURCE_DIR}/cmake/ryn.pc.in
                    ${PROJECT_BINARY_DIR}/pkgconfig/${pcname}.pc @ONLY)
     install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${pcname}.pc

@@ -1,0 +1,148 @@
+#include "ryngame.h"
+
+#include "rynutil.h"
+
+#include <cstdlib>
+
+#include "common/rynassert.h"
+
+namespace {
+
+struct ValueModifier {
+    int32_t id;
+    int32_t mode;
+    bool increasing;
+    float* value; // the caller's variable
+    float min;
+    float max;
+    float speed;
+    float acceleration;
+};
+
+int valueModifierList = 0;
+int32_t nextValueModifierId = 0;
+
+// Walks the list with its one cursor; an unknown ID is the caller's fault.
+ValueModifier* find(int valueModifierID) {
+    ValueModifier* modifier = nullptr;
+    for (void* p = rynLinkedListGetFirst(valueModifierList); p != nullptr;
+         p = rynLinkedListGetNext(valueModifierList)) {
+        if (static_cast<ValueModifier*>(p)->id == valueModifierID) {
+            modifier = static_cast<ValueModifier*>(p);
+            break;
+        }
+    }
+    RYN_ASSERT(modifier!=NULL);
+    return modifier;
+}
+
+// Where the variable starts and which way it moves. A variable at a bound
+// moves away from it; anywhere else it is put on the bound the motion starts
+// from. The wrap modes only ever catch the value on one side, so they always
+// move towards that side: otherwise a wrap-up modifier started at max (or a
+// wrap-down one started anywhere but max) would leave its range for good.
+void chooseStart(ValueModifier* m) {
+    float& v = *m->value;
+    switch (m->mode) {
+    case RYN_VALUE_MODIFIER_WRAP_UP:
+        if (v != m->min && v != m->max) {
+            v = m->min;
+        }
+        m->increasing = true;
+        break;
+    case RYN_VALUE_MODIFIER_WRAP_DOWN:
+        if (v != m->min && v != m->max) {
+            v = m->max;
+        }
+        m->increasing = false;
+        break;
+    default:
+        if (v == m->min) {
+            m->increasing = true;
+        } else if (v == m->max) {
+            m->increasing = false;
+        } else {
+            v = m->min;
+            m->increasing = true;
+        }
+        break;
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+void rynValueModifierInit(void) {
+    valueModifierList = rynLinkedListCreate();
+}
+
+void rynValueModifierDeInit(void) {
+    // Frees the records only; the variables are the callers'.
+    for (void* p = rynLinkedListGetFirst(valueModifierList); p != nullptr;
+         p = rynLinkedListGetNext(valueModifierList)) {
+        std::free(p);
+    }
+    rynLinkedListDestroy(valueModifierList);
+    valueModifierList = 0;
+}
+
+int rynValueModifierCreate(int mode, float* value, float min, float max, float speed,
+                           float acceleration) {
+    RYN_ASSERT(value!=NULL);
+    ValueModifier* m =
+        RYN_CHECK_ALLOC(static_cast<ValueModifier*>(std::malloc(sizeof(ValueModifier))));
+    m->id = nextValueModifierId;
+    m->mode = mode;
+    m->value = value;
+    m->min = min;
+    m->max = max;
+    m->speed = speed;
+    m->acceleration = acceleration;
+    chooseStart(m);
+    rynLinkedListAdd(valueModifierList, m);
+    nextValueModifierId++;
+    return m->id;
+}
+
+void rynValueModifierDestroy(int valueModifierID) {
+    ValueModifier* m = find(valueModifierID);
+    rynLinkedListDel(valueModifierList, m);
+    std::free(m);
+}
+
+void rynValueModifierExecute(int valueModifierID, float dt) {
+    ValueModifier* m = find(valueModifierID);
+    float& v = *m->value;
+    m->speed = m->speed + dt * m->acceleration;
+    if (m->increasing) {
+        v = v + dt * m->speed;
+    } else {
+        v = v - dt * m->speed;
+    }
+    switch (m->mode) {
+    case RYN_VALUE_MODIFIER_WRAP_UP:
+        if (v > m->max) {
+            v = m->min; // the overshoot is dropped
+        }
+        break;
+    case RYN_VALUE_MODIFIER_WRAP_DOWN:
+        if (v < m->min) {
+            v = m->max;
+        }
+        break;
+    case RYN_VALUE_MODIFIER_BOUNCE:
+        // The value is not pulled back; the next step brings it in.
+        if (v < m->min) {
+            m->increasing = true;
+        }
+        if (v > m->max) {
+            m->increasing = false;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // extern "C"

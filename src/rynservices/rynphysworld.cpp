@@ -1,0 +1,235 @@
+#include "rynservices.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/rynassert.h"
+#include "rynservices/rynphys_internal.h"
+
+namespace rynphys {
+
+namespace {
+
+// One step per call, the length of one of the demo's 62.5 Hz frames, so game
+// time and world time agree at full frame rate.
+constexpr float kTimeStep = 0.016f;
+constexpr int32_t kVelocityIterations = 8;
+constexpr int32_t kPositionIterations = 3;
+
+State gState;
+
+Body* bodyOf(b2Fixture* fixture) {
+    return reinterpret_cast<Body*>(fixture->GetBody()->GetUserData().pointer);
+}
+
+void collect(b2Contact* contact, uint32_t event) {
+    World& w = gState.world;
+    // Contacts ended by destroying or freezing a body happen outside the step
+    // and are not reported.
+    if (!w.stepping || gState.contactListener == nullptr) {
+        return;
+    }
+    w.pending.push_back(
+        {bodyOf(contact->GetFixtureA())->id, bodyOf(contact->GetFixtureB())->id, event});
+}
+
+void destroyWorld() {
+    World& w = gState.world;
+    delete w.world; // frees every Box2D body with it
+    w.world = nullptr;
+    w.bodies.clear();
+    w.pending.clear();
+}
+
+struct ExplosionHit {
+    int32_t id;
+    float distance;
+};
+
+} // namespace
+
+void ContactCollector::BeginContact(b2Contact* contact) {
+    collect(contact, RYN_PHYS_CONTACT_BEGIN);
+}
+
+void ContactCollector::EndContact(b2Contact* contact) {
+    collect(contact, RYN_PHYS_CONTACT_END);
+}
+
+State& state() {
+    return gState;
+}
+
+Body* lookup(int32_t bodyID) {
+    auto it = gState.world.bodies.find(bodyID);
+    return it == gState.world.bodies.end() ? nullptr : &it->second;
+}
+
+void writeListeners(const Body& b, float pixelsPerMeter) {
+    const b2Vec2& p = b.body->GetPosition();
+    if (b.posX != nullptr) {
+        *b.posX = p.x * pixelsPerMeter;
+    }
+    if (b.posY != nullptr) {
+        *b.posY = p.y * pixelsPerMeter;
+    }
+    if (b.angleOut != nullptr) {
+        *b.angleOut = b.body->GetAngle() * kDegreesPerRadian;
+    }
+}
+
+void updateFrozen(Body& b, const b2AABB& box) {
+    if (b.body->GetType() != b2_dynamicBody) {
+        return;
+    }
+    const b2Vec2& c = b.body->GetWorldCenter();
+    const bool outside = c.x < box.lowerBound.x || c.y < box.lowerBound.y ||
+                         c.x > box.upperBound.x || c.y > box.upperBound.y;
+    if (outside == b.frozen) {
+        return;
+    }
+    b.frozen = outside;
+    if (outside) {
+        b.body->SetLinearVelocity(b2Vec2_zero);
+        b.body->SetAngularVelocity(0.0f);
+    }
+    b.body->SetEnabled(!outside);
+}
+
+} // namespace rynphys
+
+using namespace rynphys;
+
+extern "C" {
+
+void rynPhysWorldInit(void) {
+    rynPhysWorldDeInit();
+}
+
+void rynPhysWorldDeInit(void) {
+    destroyWorld();
+    gState.nextPixelsPerMeter = 100.0f;
+    gState.def = BodyDef();
+    gState.contactListener = nullptr;
+    gState.rendererEnabled = false;
+}
+
+void rynPhysWorldSetMeterOfPixelRatio(float pixelsPerMeter) {
+    RYN_ASSERT(pixelsPerMeter > 0.0f);
+    gState.nextPixelsPerMeter = pixelsPerMeter;
+}
+
+void rynPhysWorldCreate(rynPhysAABB worldBox, rynVec2 gravity, bool allowSleep) {
+    RYN_ASSERT(worldBox.lowerBound.x < worldBox.upperBound.x &&
+               worldBox.lowerBound.y < worldBox.upperBound.y);
+    destroyWorld();
+    World& w = gState.world;
+    w.pixelsPerMeter = gState.nextPixelsPerMeter;
+    w.box.lowerBound = toMeters(worldBox.lowerBound.x, worldBox.lowerBound.y, w.pixelsPerMeter);
+    w.box.upperBound = toMeters(worldBox.upperBound.x, worldBox.upperBound.y, w.pixelsPerMeter);
+    w.world = new b2World(b2Vec2(gravity.x, gravity.y));
+    w.world->SetAllowSleeping(allowSleep);
+    w.world->SetContactListener(&w.collector);
+}
+
+void rynPhysWorldDestroy(void) {
+    destroyWorld();
+}
+
+void rynPhysWorldUpdate(void) {
+    World& w = gState.world;
+    RYN_ASSERT(w.world != NULL);
+    w.stepping = true;
+    w.world->Step(kTimeStep, kVelocityIterations, kPositionIterations);
+    w.stepping = false;
+
+    for (b2Body* bb = w.world->GetBodyList(); bb != nullptr; bb = bb->GetNext()) {
+        Body& b = *reinterpret_cast<Body*>(bb->GetUserData().pointer);
+        if (bb->IsAwake() && bb->IsEnabled()) {
+            updateFrozen(b, w.box);
+        }
+        writeListeners(b, w.pixelsPerMeter);
+    }
+
+    if (w.pending.empty()) {
+        return;
+    }
+    // The listener may destroy bodies, the world, or step again: deliver from
+    // a copy and look every body up afresh.
+    std::vector<PendingContact> pending;
+    pending.swap(w.pending);
+    for (const PendingContact& c : pending) {
+        const Body* a = lookup(c.a);
+        const Body* b = lookup(c.b);
+        if (a == nullptr || b == nullptr || gState.contactListener == nullptr) {
+            continue;
+        }
+        const rynPhysContact record = {a->userData, b->userData, c.event};
+        gState.contactListener(&record);
+    }
+    // Keep the buffer's capacity for the next step unless a nested step refilled it.
+    if (w.pending.empty()) {
+        pending.clear();
+        w.pending.swap(pending);
+    }
+}
+
+void rynPhysRendererSetEnabled(bool enabled) {
+    gState.rendererEnabled = enabled;
+}
+
+void rynPhysRendererExecute(void) {
+    if (!gState.rendererEnabled || gState.world.world == nullptr) {
+        return;
+    }
+    // Draws the outlines of the bodies over the scene once RynCore's
+    // primitives exist; until then the overlay stays empty.
+}
+
+void rynPhysContactSetListener(rynPhysContactListener listener) {
+    gState.contactListener = listener;
+}
+
+void rynPhysModelExplosion(float x, float y, float radius, float strength,
+                           rynPhysExplosionCallback callback) {
+    World& w = gState.world;
+    RYN_ASSERT(w.world != NULL);
+    RYN_ASSERT(radius > 0.0f);
+    const float ppm = w.pixelsPerMeter;
+    const b2Vec2 centre = toMeters(x, y, ppm);
+    const float reach = radius / ppm;
+
+    std::vector<ExplosionHit> hits;
+    for (b2Body* bb = w.world->GetBodyList(); bb != nullptr; bb = bb->GetNext()) {
+        if (bb->GetType() != b2_dynamicBody || !bb->IsEnabled()) {
+            continue;
+        }
+        b2Vec2 away = bb->GetWorldCenter() - centre;
+        const float d = away.Normalize();
+        if (d >= reach) {
+            continue;
+        }
+        if (d < b2_epsilon) {
+            away.Set(0.0f, 1.0f); // no direction to push along: lift it
+        }
+        bb->ApplyLinearImpulseToCenter(strength * (1.0f - d / reach) * away, true);
+        hits.push_back({reinterpret_cast<Body*>(bb->GetUserData().pointer)->id, d * ppm});
+    }
+    if (callback == nullptr) {
+        return;
+    }
+    std::sort(hits.begin(), hits.end(), [](const ExplosionHit& a, const ExplosionHit& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.id < b.id);
+    });
+    // The callback may destroy bodies: skip those already gone.
+    for (const ExplosionHit& h : hits) {
+        const Body* b = lookup(h.id);
+        if (b == nullptr) {
+            continue;
+        }
+        const rynPhysExplosionHit record = {h.distance, b->userData};
+        callback(&record);
+    }
+}
+
+} // extern "C"

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ryncore.h"
+#include "rynutil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeFile(const fs::path& path, const std::string& content) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Reads the whole stream and closes it; "<null>" when nothing was opened.
+std::string readAndClose(FILE* file) {
+    if (file == nullptr) {
+        return "<null>";
+    }
+    std::string text;
+    int c;
+    while ((c = std::fgetc(file)) != EOF) {
+        text += static_cast<char>(c);
+    }
+    std::fclose(file);
+    return text;
+}
+
+// A relative name of exactly length characters: folders of 100 characters
+// and a final file name, joined with '/'.
+std::string nameOfLength(size_t length, char fill) {
+    std::string name;
+    while (length - name.size() > 101) {
+        name += std::string(100, fill) + "/";
+    }
+    return name + std::string(length - name.size(), fill);
+}
+
+// Caller-owned texts that a listing appended.
+struct Listing {
+    int listID = rynLinkedListCreate();
+    ~Listing() {
+        for (void* p = rynLinkedListGetFirst(listID); p != nullptr;
+             p = rynLinkedListGetNext(listID)) {
+            std::free(p);
+        }
+        rynLinkedListDestroy(listID);
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (void* p = rynLinkedListGetFirst(listID); p != nullptr;
+             p = rynLinkedListGetNext(listID)) {
+            out.emplace_back(static_cast<const char*>(p));
+        }
+        return out;
+    }
+};
+
+std::vector<std::string> query(const char* folder, const char* filter) {
+    Listing listing;
+    rynFileSystemQueryFiles(folder, listing.listID, filter);
+    return listing.names();
+}
+
+using Names = std::vector<std::string>;
+
+// A scratch game folder in /tmp, current while a test runs: game/rsc/VeskDemo
+// is the resource folder.
+class FileSystem : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        char pattern[] = "/tmp/rynfs-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        fs::create_directories(rsc());
+        fs::current_path(root_ / "game");
+        ASSERT_TRUE(rynFileSystemInit());
+        rynFileSystemSetResourcePath("\\rsc\\VeskDemo\\");
+    }
+
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(root_);
+    }
+
+    fs::path rsc() const { return root_ / "game" / "rsc" / "VeskDemo"; }
+
+    fs::path previous_;
+    fs::path root_;
+};
+
+TEST_F(FileSystem, ResourcePathIsTheWorkingPathFollowedByTheFolder) {
+    const std::string game = fs::current_path().string();
+    EXPECT_EQ(game, (root_ / "game").string());
+    EXPECT_STREQ(rynFileSystemGetProgramWorkingPath(), game.c_str());
+    EXPECT_STREQ(rynFileSystemGetResourcePath(), (game + "/rsc/VeskDemo/").c_str());
+
+    writeFile(rsc() / "Barrel.tga", "barrel");
+    EXPECT_EQ(readAndClose(rynFileSystemOpenFile("Barrel.tga", "rb")), "barrel");
+}
+
+TEST_F(FileSystem, AFolderWithoutALeadingSeparatorIsGluedToTheLastDirectory) {
+    writeFile(root_ / "gamersc" / "Barrel.tga", "glued");
+    rynFileSystemSetResourcePath("rsc\\");
+    EXPECT_STREQ(rynFileSystemGetResourcePath(), (root_.string() + "/gamersc/").c_str());
+    EXPECT_EQ(readAndClose(rynFileSystemOpenFile("Barrel.tga", "rb")), "glued");
+}
+
+TEST_F(FileSystem, WritesAndReadsThroughEitherSeparator) {
+    fs::create_directories(rsc() / "HUD" / "Bomb");
+    FILE* out = rynFileSystemOpenFile("HUD\\Bomb/shot.tga", "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("line\n", out);
+    std::fclose(out);
+    EXPECT_EQ(readFile(rsc() / "HUD" / "Bomb" / "shot.tga"), "line\n");
+    EXPECT_EQ(readAndClose(rynFileSystemOpenFile("HUD/Bomb\\shot.tga", "rt")), "line\n");
+
+    EXPECT_EQ(rynFileSystemOpenFile("NoSuchFolder/shot.tga", "wb"), nullptr)
+        << "folders are never created";
+    EXPECT_FALSE(fs::exists(rsc() / "NoSuchFolder"));
+}
+
+TEST_F(FileSystem, NamesResolveIgnoringCaseFolderByFolder) {
+    writeFile(rsc() / "HUD" / "Bomb" / "Frame01.TGA", "frame");
+    for (const char* name :
+         {"HUD/Bomb/Frame01.TGA", "hud/bomb/frame01.tga", "Hud\\BOMB\\fRAME01.Tga"}) {
+        EXPECT_EQ(readAndClose(rynFileSystemOpenFile(name, "rb")), "frame") << name;
+    }
+    EXPECT_EQ(rynFileSystemOpenFile("hud/bomb/frame02.tga", "rb"), nullptr);
+
+    // The resource folder itself may be given in another case.
+    rynFileSystemSetResourcePath("\\RSC\\veskdemo\\");
+    EXPECT_EQ(readAndClose(rynFileSystemOpenFile("hud/bomb/frame01.tga", "rb")), "frame");
+
+    // Writing replaces the file that exists in another case...
+    FILE* out = rynFileSystemOpenFile("hud/BOMB/FRAME01.tga", "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("new", out);
+    std::fclose(out);
+    EXPECT_EQ(readFile(rsc() / "HUD" / "Bomb" / "Frame01.TGA"), "new");
+    // ...and a new name keeps its case inside the folder that was found.
+    out = rynFileSystemOpenFile("hud/bomb/Shot.tga", "wb");
+    ASSERT_NE(out, nullptr);
+    std::fclose(out);
+    std::vector<std::string> onDisk;
+    for (const auto& entry : fs::directory_iterator(rsc() / "HUD" / "Bomb")) {
+        onDisk.push_back(entry.path().filename().string());
+    }
+    std::sort(onDisk.begin(), onDisk.end());
+    EXPECT_EQ(onDisk, (Names{"Frame01.TGA", "Shot.tga"}));
+    EXPECT_FALSE(fs::exists(rsc() / "hud"));
+}
+
+TEST_F(FileSystem, AmongSeveralCaseVariantsTheChoiceIsFixed) {
+    writeFile(rsc() / "Pick" / "data.txt", "lower");
+    writeFile(rsc() / "Pick" / "DATA.TXT", "upper");
+    writeFile(rsc() / "Pick" / "Data.txt", "mixed");
+    // The exact name first, else the first variant in byte order.
+    EXPECT_EQ(readAndClose(rynFileSystemOpenFile("Pick/Data.txt", "rb")), "mixed");
+    EXPECT_EQ(readAndClose(rynFileSystemOpenFile("Pick/data.txt", "rb")), "lower");
+    EXPECT_EQ(readAndClose(rynFileSystemOpenFile("Pick/dAtA.tXt", "rb")), "upper");
+
+    // Where more follows, only a folder can match.
+    writeFile(rsc() / "Kind" / "FRAMES", "a file, first in byte order");
+    writeFile(rsc() / "Kind" / "frames" / "a.tga", "in the folder");
+    for (const char* name : {"Kind/Frames/a.tga", "Kind/FRAMES/a.tga"}) {
+        EXPECT_EQ(readAndClose(rynFileSystemOpenFile(name, "rb")), "in the folder") << name;
+    }
+}
+
+TEST_F(FileSystem, FoldersAndTheResourceFolderDoNotOpenAsFiles) {
+    fs::create_directories(rsc() / "HUD");
+    EXPECT_EQ(rynFileSystemOpenFile("HUD", "rb"), nullptr);
+    EXPECT_EQ(rynFileSystemOpenFile("hud/", "rb"), nullptr);
+    EXPECT_EQ(rynFileSystemOpenFile("", "rb"), nullptr);
+}
+
+TEST_F(FileSystem, ListingFiltersByExtensionInUpperCasedOrder) {
+    const fs::path frames = rsc() / "Frames";
+    for (const char* name : {"b.tga", "A.tga", "_x.tga", "c.TGA", "d.png", "readme", "end.",
+                             "nine.abcdefghi", "ten.abcdefghij"}) {
+        writeFile(frames / name, name);
+    }
+    fs::create_directories(frames / "frames.tga");
+
+    struct Case {
+        const char* filter;
+        Names expected;
+    };
+    const Names tga{"A.tga", "b.tga", "c.TGA", "frames.tga", "_x.tga"};
+    const Case cases[] = {
+        {"tga", tga},
+        {"TgA", tga},
+        {"png", {"d.png"}},
+        {"abcdefghi", {"nine.abcdefghi"}},
+        {"abcdefghij", {}}, // longer than a filter can be
+        {"",
+         {"..", "A.tga", "b.tga", "c.TGA", "d.png", "end.", "frames.tga", "nine.abcdefghi",
+          "readme", "ten.abcdefghij", "_x.tga"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(query("Frames", c.filter), c.expected) << "filter \"" << c.filter << "\"";
+    }
+    for (const char* folder : {"Frames/", "frames\\", "FRAMES"}) {
+        EXPECT_EQ(query(folder, "tga"), tga) << folder;
+    }
+}
+
+TEST_F(FileSystem, ListingAppendsAfterWhatTheListHolds) {
+    writeFile(rsc() / "Twins" / "a.tga", "");
+    writeFile(rsc() / "Twins" / "B.tga", "");
+    writeFile(rsc() / "Twins" / "A.tga", "");
+    Listing listing;
+    char* kept = static_cast<char*>(std::malloc(5));
+    std::strcpy(kept, "kept");
+    rynLinkedListAdd(listing.listID, kept);
+    rynFileSystemQueryFiles("Twins/", listing.listID, "TGA");
+    // Names equal but for case follow byte order.
+    EXPECT_EQ(listing.names(), (Names{"kept", "A.tga", "a.tga", "B.tga"}));
+}
+
+TEST_F(FileSystem, WhatCannotBeListedAddsNothing) {
+    writeFile(rsc() / "Barrel.tga", "barrel");
+    const char* folders[] = {"Missing/", "Barrel.tga", nullptr};
+    for (const char* folder : folders) {
+        EXPECT_EQ(query(folder, ""), Names{}) << (folder ? folder : "null folder");
+    }
+    EXPECT_EQ(query("", nullptr), Names{});
+}
+
+TEST_F(FileSystem, PathsLongerThanTheBuffersFailCleanly) {
+    const size_t resourceLength = std::strlen(rynFileSystemGetResourcePath());
+    ASSERT_LT(resourceLength, 100u);
+
+    // Files: the resource path and the name hold at most 259 characters.
+    const std::string fits = nameOfLength(259 - resourceLength, 'f');
+    const std::string tooLong = nameOfLength(260 - resourceLength, 'g');
+    writeFile(rsc() / fits, "fits");
+    writeFile(rsc() / tooLong, "too long");
+    EXPECT_EQ(readAndClose(rynFileSystemOpenFile(fits.c_str(), "rb")), "fits");
+    EXPECT_EQ(rynFileSystemOpenFile(tooLong.c_str(), "rb"), nullptr);
+    const std::string tooLongNew = tooLong.substr(0, tooLong.size() - 1) + "h";
+    EXPECT_EQ(rynFileSystemOpenFile(tooLongNew.c_str(), "wb"), nullptr);
+    EXPECT_FALSE(fs::exists(rsc() / tooLongNew)) << "nothing is created";
+
+    // Listed folders: two characters fewer.
+    const std::string folderFits = nameOfLength(257 - resourceLength, 'd');
+    const std::string folderTooLong = nameOfLength(258 - resourceLength, 'e');
+    writeFile(rsc() / folderFits / "a.tga", "");
+    writeFile(rsc() / folderTooLong / "a.tga", "");
+    EXPECT_EQ(query(folderFits.c_str(), "tga"), Names{"a.tga"});
+    EXPECT_EQ(query(folderTooLong.c_str(), "tga"), Names{});
+}
+
+TEST_F(FileSystem, ReplacedPathsStayReadable) {
+    const char* first = rynFileSystemGetResourcePath();
+    const std::string saved = first;
+    rynFileSystemSetResourcePath("\\other\\");
+    EXPECT_STREQ(first, saved.c_str());
+    EXPECT_STRNE(rynFileSystemGetResourcePath(), first);
+}
+
+TEST_F(FileSystem, InitFailsInADirectoryTooDeepToRecord) {
+    const std::string before = rynFileSystemGetProgramWorkingPath();
+    fs::path deep = root_;
+    for (int i = 0; i < 6; i++) {
+        deep /= std::string(100, 'a' + i);
+    }
+    ASSERT_GT(deep.string().size(), 511u);
+    fs::create_directories(deep);
+    fs::current_path(deep);
+    EXPECT_FALSE(rynFileSystemInit());
+    EXPECT_STREQ(rynFileSystemGetProgramWorkingPath(), before.c_str());
+}
+
+// Run in a fresh process so that the module has recorded nothing yet.
+TEST(FileSystemDeathTest, WithoutAWorkingPathResourcesAreFoundFromTheCurrentDirectory) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            char pattern[] = "/tmp/rynfs-XXXXXX";
+            if (mkdtemp(pattern) == nullptr) {
+                std::exit(1);
+            }
+            auto check = [&pattern](bool ok, const char* what) {
+                if (!ok) {
+                    std::fprintf(stderr, "failed: %s\n", what);
+                    fs::current_path("/");
+                    fs::remove_all(pattern);
+                    std::exit(1);
+                }
+            };
+            fs::path deep = pattern;
+            for (int i = 0; i < 6; i++) {
+                deep /= std::string(100, 'a' + i);
+            }
+            writeFile(deep / "rsc" / "Barrel.tga", "barrel");
+            fs::current_path(deep);
+
+            check(rynFileSystemOpenFile("rsc/Barrel.tga", "rb") == nullptr, "no resource path");
+            Listing listing;
+            rynFileSystemQueryFiles("", listing.listID, "");
+            check(listing.names().empty(), "nothing to list");
+
+            check(!rynFileSystemInit(), "init fails");
+            check(rynFileSystemGetProgramWorkingPath() == nullptr, "no working path");
+            rynFileSystemSetResourcePath("\\rsc\\");
+            check(std::strcmp(rynFileSystemGetResourcePath(), "./rsc/") == 0, "relative path");
+            check(readAndClose(rynFileSystemOpenFile("barrel.TGA", "rb")) == "barrel", "opens");
+
+            fs::current_path("/");
+            fs::remove_all(pattern);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
