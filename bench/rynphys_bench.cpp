@@ -1,6 +1,8 @@
 // One world step with N dynamic boxes resting in stacks on a floor, through
 // the RynServices layer (listeners and a contact listener, as a game uses it)
-// and through Box2D directly, on the same scene.
+// and through Box2D directly. The direct scene builds its boxes as the layer
+// does (core shrunk by the collision skin, mass of the full rectangle), so the
+// two runs simulate the same scene and differ only by the layer.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
@@ -81,16 +83,23 @@ void BM_StepBox2D(benchmark::State& state) {
     b2PolygonShape floorShape;
     floorShape.SetAsBox(floorW / 2, floorH / 2, b2Vec2(floorW / 2, floorH / 2), 0.0f);
     floor->CreateFixture(&floorShape, 0.0f);
-    const float h = kBox / kPixelsPerMeter / 2;
+    const float side = kBox / kPixelsPerMeter;
+    const float h = side / 2;
     b2PolygonShape boxShape;
-    boxShape.SetAsBox(h, h, b2Vec2(h, h), 0.0f);
+    boxShape.SetAsBox(h - b2_polygonRadius, h - b2_polygonRadius, b2Vec2(h, h), 0.0f);
+    b2MassData mass;
+    mass.mass = side * side;
+    mass.center.Set(h, h);
+    mass.I = mass.mass * (2 * side * side) / 12.0f + mass.mass * b2Dot(mass.center, mass.center);
     for (int i = 0; i < n; i++) {
         float x, y;
         boxCorner(i, x, y);
         b2BodyDef bd;
         bd.type = b2_dynamicBody;
         bd.position.Set(x / kPixelsPerMeter, y / kPixelsPerMeter);
-        world.CreateBody(&bd)->CreateFixture(&boxShape, 1.0f);
+        b2Body* body = world.CreateBody(&bd);
+        body->CreateFixture(&boxShape, 1.0f);
+        body->SetMassData(&mass);
     }
     for (int i = 0; i < kSettleSteps; i++) {
         world.Step(0.016f, 8, 3);

@@ -50,7 +50,9 @@ function(ryn_add_library name)
         target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINKS})
     endif()
     # Unresolved symbols are a link error, not a surprise at load time.
-    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined
+                        -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/ryn.map)
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/ryn.map)
     set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION}
                                              SOVERSION ${PROJECT_VERSION_MAJOR})
     install(TARGETS ${name} EXPORT RynTargets

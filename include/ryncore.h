@@ -36,7 +36,8 @@ typedef struct rynWindowMsg {
     /* Window events: the SDL_WindowEventID and its two data values. Keys: the
      * SDL scancode, the key symbol and 1 for a repeat. Mouse buttons: the
      * button and x, y; motion: the button mask and x, y; wheel: 0 and the
-     * amounts x, y. Text input: the first character's code point. Else 0. */
+     * amounts x, y. Text input: the first character's code point. User events:
+ * their code. Else 0. */
     int32_t code;
     int32_t data1;
     int32_t data2;

@@ -89,7 +89,7 @@ RYN_API void rynInteractionManagerExecute(const rynKeyboardState* keyboard,
  * codes of their own for the left and right Shift, Control and Alt keys. Keys
  * that have no such number take otherwise unused codes (0x88 to 0x8F, 0x97).
  * Page Down is read from the NEXT field only. The names are the keyboard
- * record's field names. */
+ * record's field names (the digit fields are K0 to K9). */
 #define RYN_KEY_BACK 0x08 /* Backspace */
 #define RYN_KEY_TAB 0x09
 #define RYN_KEY_RETURN 0x0D
@@ -276,6 +276,8 @@ RYN_API void rynMousBehaviourExecute(const rynMouseState* mouse);
  * clock has reached their time, earliest time first, then in the order they
  * were scheduled; a call scheduled from inside a call waits for the next
  * Execute, even with 0 seconds.
+ * The calls run inside the timer tick, so what a timer callback must not do
+ * (destroy a timer) they must not do either.
  *
  * Add0 restarts: it first cancels every pending call of the same callback
  * with the same user data, so only the newest countdown stands (a shield that
@@ -351,7 +353,7 @@ typedef struct rynPhysContact {
 typedef void (*rynPhysContactListener)(const rynPhysContact* contact);
 
 typedef struct rynPhysExplosionHit {
-    float distance; /* pixels, from the centre of the explosion to the body's centre */
+    float distance; /* pixels from the explosion's centre to the body's rectangle, 0 inside */
     void* userData; /* NULL for a body created without user data */
 } rynPhysExplosionHit;
 
@@ -426,10 +428,11 @@ RYN_API void rynPhysBodySetXForm1(int32_t body, float x, float y, float angle);
 /* Contacts are reported to one listener (NULL for none). */
 RYN_API void rynPhysContactSetListener(rynPhysContactListener listener);
 
-/* Pushes every dynamic body whose centre lies closer than radius (pixels) to
- * (x, y) away from that point, with an impulse of strength (N s) at the
- * centre falling linearly to 0 at the radius, then calls the callback (which
- * may be NULL) once per body pushed, nearest first. */
+/* Pushes every dynamic body whose rectangle comes closer than radius (pixels)
+ * to (x, y) away from that point, with an impulse of strength (N s) through
+ * its centre of mass, falling linearly with that distance to 0 at the radius;
+ * then calls the callback (which may be NULL) once per body pushed, nearest
+ * first. */
 RYN_API void rynPhysModelExplosion(float x, float y, float radius, float strength,
                                    rynPhysExplosionCallback callback);
 

@@ -26,7 +26,7 @@ template <typename Entry> class EntryList {
   public:
     int32_t add(const Entry& entry, int32_t key = 0) {
         const Slot slot{nextId++, key, false, entry};
-        if (false) {
+        if (depth > 0) {
             pending.push_back(slot);
         } else {
             insert(slot);

@@ -40,6 +40,10 @@ struct Body {
     float* posX = nullptr;
     float* posY = nullptr;
     float* angleOut = nullptr;
+    // The rectangle in metres, (0, 0) to (width, height) in the body's frame;
+    // 0 x 0 for a body without one.
+    float width = 0.0f;
+    float height = 0.0f;
     // Left the world box: taken out of the simulation until moved back in.
     bool frozen = false;
 };

@@ -138,6 +138,8 @@ int32_t rynPhysBodyCreate(void) {
     if (d.hasShape) {
         const float width = d.width / ppm;
         const float height = d.height / ppm;
+        b.width = width;
+        b.height = height;
         const b2PolygonShape shape = rectangleShape(width, height);
         b2FixtureDef fd;
         fd.shape = &shape;

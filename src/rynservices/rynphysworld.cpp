@@ -1,7 +1,6 @@
 #include "rynservices.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "common/rynassert.h"
 #include "rynservices/rynphys_internal.h"
@@ -45,6 +44,13 @@ struct ExplosionHit {
     int32_t id;
     float distance;
 };
+
+// How far a point is from the body's rectangle (0 inside it), in metres.
+float distanceToRectangle(const Body& b, const b2Vec2& point) {
+    const b2Vec2 local = b2MulT(b.body->GetTransform(), point);
+    const b2Vec2 nearest(b2Clamp(local.x, 0.0f, b.width), b2Clamp(local.y, 0.0f, b.height));
+    return b2Distance(local, nearest);
+}
 
 } // namespace
 
@@ -204,16 +210,20 @@ void rynPhysModelExplosion(float x, float y, float radius, float strength,
         if (bb->GetType() != b2_dynamicBody || !bb->IsEnabled()) {
             continue;
         }
-        b2Vec2 away = bb->GetWorldCenter() - centre;
-        const float d = away.Normalize();
+        const Body& b = *reinterpret_cast<Body*>(bb->GetUserData().pointer);
+        // The blast reaches a body at the nearest point of its rectangle, so
+        // neighbours are in range whichever side they stand on and however
+        // large they are.
+        const float d = distanceToRectangle(b, centre);
         if (d >= reach) {
             continue;
         }
-        if (d < b2_epsilon) {
+        b2Vec2 away = bb->GetWorldCenter() - centre;
+        if (away.Normalize() < b2_epsilon) {
             away.Set(0.0f, 1.0f); // no direction to push along: lift it
         }
         bb->ApplyLinearImpulseToCenter(strength * (1.0f - d / reach) * away, true);
-        hits.push_back({reinterpret_cast<Body*>(bb->GetUserData().pointer)->id, d * ppm});
+        hits.push_back({b.id, d * ppm});
     }
     if (callback == nullptr) {
         return;

@@ -71,6 +71,7 @@ void rynScheduledManagerDeInit(void) {
     }
 }
 
+// Restarts: only the newest countdown of a callback with its user data stands.
 int32_t rynScheduledManagerAdd0(rynScheduledCallback callback, void* userData, float seconds) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < calls.size(); ++i) {
@@ -82,6 +83,7 @@ int32_t rynScheduledManagerAdd0(rynScheduledCallback callback, void* userData, f
     return schedule(callback, userData, seconds);
 }
 
+// Adds: every call scheduled this way is made, whatever else is pending.
 int32_t rynScheduledManagerAdd1(rynScheduledCallback callback, void* userData, float seconds) {
     return schedule(callback, userData, seconds);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <vector>
 
 #include "gameclock.h"
@@ -40,6 +41,10 @@ struct ModeCase {
     std::vector<int> frames; // one query per delay
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AnimatorModes : public AnimatorTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(AnimatorModes, StepsOncePerDelay) {
@@ -69,17 +74,23 @@ INSTANTIATE_TEST_SUITE_P(
 // The clock is a float: 0.4f - 0.3f is a little less than 0.1f. A game that
 // asks exactly once per delay must still see a step every time.
 TEST_F(AnimatorTest, QueriesExactlyOneDelayApartStepEveryTime) {
-    for (double delay : {0.1, 0.02, 0.016, 0.25, 0.03}) {
+    // Later in a session the clock's resolution coarsens: try there too.
+    const struct {
+        double delay;
+        double start;
+    } runs[] = {{0.1, 0}, {0.02, 300}, {0.016, 1000}, {0.25, 3600}, {0.03, 20000}};
+    for (const auto& run : runs) {
+        const double delay = run.delay;
         int id = rynAnimatorCreate(5, static_cast<float>(delay));
         rynAnimatorSetExecutionMode(id, RYN_ANIMATOR_FORWARD_LOOP);
-        const double start = rynSystemGetElapsedSeconds();
-        const int queries = 2000;
-        std::vector<int> frames = framesAt(id, start, delay, queries);
-        int stalls = 0;
-        for (int k = 0; k < queries; ++k) {
-            stalls += frames[k] != (k + 1) % 5;
+        std::vector<int> frames = framesAt(id, run.start, delay, 2000);
+        int stalls = 0; // queries that returned the frame of the query before
+        int previous = 0;
+        for (int frame : frames) {
+            stalls += frame == previous;
+            previous = frame;
         }
-        EXPECT_EQ(stalls, 0) << "delay " << delay;
+        EXPECT_EQ(stalls, 0) << "delay " << delay << " from " << run.start;
         rynAnimatorDestroy(id);
     }
 }

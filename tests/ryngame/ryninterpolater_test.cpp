@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <vector>
 
 #include "gameclock.h"
@@ -37,6 +38,10 @@ struct RunCase {
     double startedAt;
     std::vector<Reading> readings;
 };
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InterpolaterRuns : public InterpolaterTest, public ::testing::WithParamInterface<RunCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <vector>
 
 #include "ryngame.h"
@@ -47,6 +48,10 @@ struct BindCase {
     int childIndex;
     float x, y; // expected child corner
 };
+
+void PrintTo(const BindCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Tables with several entries, so the indices matter.
 const rynPoint kParentTable[] = {{0.5f, 1}, {0, 0}, {1, 0.25f}, {0.369f, 0.785f}};
@@ -112,6 +117,10 @@ struct RotatedCase {
     rynPoint childPoint;
     float x, y; // expected child corner
 };
+
+void PrintTo(const RotatedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LinkerRotated : public LinkerTest, public ::testing::WithParamInterface<RotatedCase> {};
 

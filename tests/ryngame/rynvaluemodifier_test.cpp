@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <vector>
 
 #include "ryngame.h"
@@ -34,6 +35,10 @@ struct StepCase {
     float dt;
     std::vector<float> values; // after each execution
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ValueModifierSteps : public ValueModifierTest,
                            public ::testing::WithParamInterface<StepCase> {};

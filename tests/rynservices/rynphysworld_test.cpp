@@ -179,19 +179,19 @@ class PhysExplosion : public PhysWorld {
 TEST_F(PhysExplosion, PushesBodiesInRangeOutwardWeakerWithDistance) {
     Tag nearTag{1, -1}, farTag{2, -1}, outTag{3, -1}, wallTag{4, -1};
     Tracked near, far, out;
-    nearTag.body = boxAt(near, 450.0f, 500.0f, &nearTag); // 50 left
-    farTag.body = boxAt(far, 500.0f, 600.0f, &farTag);    // 100 up
-    outTag.body = boxAt(out, 800.0f, 500.0f, &outTag);    // 300 right
+    nearTag.body = boxAt(near, 450.0f, 500.0f, &nearTag); // right edge 40 left
+    farTag.body = boxAt(far, 500.0f, 600.0f, &farTag);    // lower edge 90 up
+    outTag.body = boxAt(out, 800.0f, 500.0f, &outTag);    // 290 right
     rynPhysBodyDefSetUserData(&wallTag);
-    staticBox(530.0f, 490.0f, 20.0f, 20.0f); // static, 40 right
+    staticBox(530.0f, 490.0f, 20.0f, 20.0f); // static, 30 right
     const Tracked outBefore = out;
 
     rynPhysModelExplosion(500.0f, 500.0f, 150.0f, 0.4f,
                           [](const rynPhysExplosionHit* h) { gHits.push_back(*h); });
     ASSERT_EQ(gHits.size(), 2u);
-    EXPECT_NEAR(gHits[0].distance, 50.0f, 0.01f);
+    EXPECT_NEAR(gHits[0].distance, 40.0f, 0.01f);
     EXPECT_EQ(gHits[0].userData, &nearTag);
-    EXPECT_NEAR(gHits[1].distance, 100.0f, 0.01f);
+    EXPECT_NEAR(gHits[1].distance, 90.0f, 0.01f);
     EXPECT_EQ(gHits[1].userData, &farTag);
 
     steps(10);
@@ -201,12 +201,32 @@ TEST_F(PhysExplosion, PushesBodiesInRangeOutwardWeakerWithDistance) {
     EXPECT_NEAR(near.y, 490.0f, 0.01f);
     EXPECT_GT(farMoved, 0.0f);
     EXPECT_NEAR(far.x, 490.0f, 0.01f);
-    // Equal masses: the push falls linearly, 2/3 of the strength at 50, 1/3 at 100.
-    EXPECT_NEAR(nearMoved / farMoved, 2.0f, 0.05f);
-    // 0.4 * 2/3 N s on 0.04 kg is 6.67 m/s: 10 steps of 0.016 s cover 106.7 px.
-    EXPECT_NEAR(nearMoved, 106.7f, 1.0f);
+    // Equal masses and a push falling linearly: (1 - 40/150) / (1 - 90/150).
+    EXPECT_NEAR(nearMoved / farMoved, 0.7333f / 0.4f, 0.05f);
+    // 0.4 * 0.7333 N s on 0.04 kg is 7.33 m/s: 10 steps of 0.016 s cover 117.3 px.
+    EXPECT_NEAR(nearMoved, 117.3f, 1.0f);
     EXPECT_EQ(out.x, outBefore.x);
     EXPECT_EQ(out.y, outBefore.y);
+}
+
+TEST_F(PhysExplosion, RangeReachesTheNearestPointOfTheRectangle) {
+    // Barrels 25 wide on both sides of an exploding one, and a long plank whose
+    // centre is out of range but whose end is not, turned 90 degrees.
+    Tag left{1, -1}, right{2, -1}, plank{3, -1};
+    Tracked tl, tr, tp;
+    left.body = dynamicBox(tl, 460.0f, 500.0f, 25.0f, 25.0f, 0, &left);   // 15 left
+    right.body = dynamicBox(tr, 520.0f, 500.0f, 25.0f, 25.0f, 0, &right); // 20 right
+    rynPhysBodyDefSetAngle(90.0f);
+    plank.body = dynamicBox(tp, 510.0f, 600.0f, 20.0f, 400.0f, 0, &plank); // 100 up
+    rynPhysModelExplosion(500.0f, 500.0f, 150.0f, 0.4f,
+                          [](const rynPhysExplosionHit* h) { gHits.push_back(*h); });
+    ASSERT_EQ(gHits.size(), 3u);
+    EXPECT_EQ(gHits[0].userData, &left);
+    EXPECT_NEAR(gHits[0].distance, 15.0f, 0.01f);
+    EXPECT_EQ(gHits[1].userData, &right);
+    EXPECT_NEAR(gHits[1].distance, 20.0f, 0.01f);
+    EXPECT_EQ(gHits[2].userData, &plank);
+    EXPECT_NEAR(gHits[2].distance, 100.0f, 0.01f);
 }
 
 TEST_F(PhysExplosion, CallbackMayDestroyBodiesStillToBeReported) {

@@ -1,0 +1,95 @@
+#include "rynengine.h"
+
+#include <cstdlib>
+
+#include "ryncore.h"
+#include "ryngame.h"
+#include "ryngui.h"
+#include "rynservices.h"
+#include "rynutil.h"
+
+namespace {
+rynEngineDesc* engineDesc = nullptr;
+bool quitRequested = false;
+} // namespace
+
+extern "C" {
+
+bool rynEngineInit(rynEngineDesc* desc) {
+    engineDesc = desc;
+    rynWindowInit(desc->instance, desc->icon);
+    rynWindowSetCloseListener(rynEngineExit);
+    if (rynWindowCreate(desc->title, desc->width, desc->height, desc->fullScreen,
+                        desc->showCursor) == nullptr) {
+        return false;
+    }
+    if (!rynWindowSetUpPixelFormat(rynWindowGetDC(), 32, 0, 0, 0)) {
+        return false;
+    }
+    // From here on a failed start is not examined: each subsystem stays in
+    // whatever state its own failure leaves it.
+    rynFileSystemInit();
+    rynFileSystemSetResourcePath(desc->resourceFolder);
+    rynGraphicsInit();
+    rynInputInit();
+    rynSystemInit();
+    rynTimerInit();
+    rynScheduledManagerInit();
+    rynDispManagerInit();
+    rynExecManagerInit();
+    rynInteractionManagerInit();
+    rynKeybBehaviourInit();
+    rynMousBehaviourInit();
+    // The physics world belongs with the scene services.
+    rynPhysWorldInit();
+    rynConsoleInit();
+    rynPersistManagerInit();
+    rynAnimatorInit();
+    rynLinkerInit();
+    rynInterpolaterInit();
+    rynValueModifierInit();
+    rynGuiInit();
+    return true;
+}
+
+void rynEngineRun(void) {
+    rynWindowMsg msg;
+    while (!quitRequested) {
+        // One pass: either one window event or one frame, never both.
+        if (rynWindowPeekMsg(&msg)) {
+            continue;
+        }
+        if (!rynWindowIsActive()) {
+            continue;
+        }
+        rynSystemUpdate();
+        rynTimerTick(rynSystemGetElapsedSeconds());
+        if (engineDesc != nullptr && engineDesc->loopCallback != nullptr) {
+            engineDesc->loopCallback();
+        }
+    }
+
+    rynGuiDeInit();
+    rynLinkerDeInit();
+    rynAnimatorDeInit();
+    rynInterpolaterDeInit();
+    rynValueModifierDeInit();
+    rynConsoleDeInit();
+    rynPersistManagerDeInit();
+    rynMousBehaviourDeInit();
+    rynKeybBehaviourDeInit();
+    rynInteractionManagerDeInit();
+    rynScheduledManagerDeInit();
+    rynExecManagerDeInit();
+    rynDispManagerDeInit();
+    rynPhysWorldDeInit();
+    rynTimerDeInit();
+    rynInputDeInit();
+    rynGraphicsDeInit();
+    rynWindowDeInit();
+    std::exit(0);
+}
+
+void rynEngineExit(void) { quitRequested = true; }
+
+} // extern "C"
