@@ -50,7 +50,8 @@ function(ryn_add_library name)
         target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINKS})
     endif()
     # Unresolved symbols are a link error, not a surprise at load time.
-    target_link_options(${name} PRIVATE -Wl,--no-undefined
+    # Calls inside a library bind to its own functions directly, not through the PLT.
+    target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,-Bsymbolic-functions
                         -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/ryn.map)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/ryn.map)
     set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION}

@@ -90,6 +90,8 @@ void rynEngineRun(void) {
     std::exit(0);
 }
 
-void rynEngineExit(void) { quitRequested = true; }
+void rynEngineExit(void) {
+    quitRequested = true;
+}
 
 } // extern "C"
