@@ -54,8 +54,10 @@ function(ryn_add_library name)
     target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,-Bsymbolic-functions
                         -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/ryn.map)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/ryn.map)
+    # Installed libraries find their siblings wherever the prefix lies.
     set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION}
-                                             SOVERSION ${PROJECT_VERSION_MAJOR})
+                                             SOVERSION ${PROJECT_VERSION_MAJOR}
+                                             INSTALL_RPATH "$ORIGIN")
     install(TARGETS ${name} EXPORT RynTargets
             LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
             ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
