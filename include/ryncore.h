@@ -37,7 +37,7 @@ typedef struct rynWindowMsg {
      * SDL scancode, the key symbol and 1 for a repeat. Mouse buttons: the
      * button and x, y; motion: the button mask and x, y; wheel: 0 and the
      * amounts x, y. Text input: the first character's code point. User events:
- * their code. Else 0. */
+     * their code. Else 0. */
     int32_t code;
     int32_t data1;
     int32_t data2;
@@ -163,6 +163,8 @@ RYN_API void rynGraphicsSetColor0(float r, float g, float b, float a);
 RYN_API void rynGraphicsSetColor1(const rynColor* color);
 RYN_API void rynGraphicsSetBlendingMode(int mode);
 RYN_API int rynGraphicsGetBlendingMode(void);
+
+/* ---- Audio ------------------------------------------------------------------ */
 
 #ifdef __cplusplus
 }

@@ -110,13 +110,21 @@ void rynGraphicsDeInit(void) {
     }
 }
 
-bool rynGraphicsIsSupportGLSL(void) { return supportGLSL; }
+bool rynGraphicsIsSupportGLSL(void) {
+    return supportGLSL;
+}
 
-bool rynGraphicsIsSupportRectTex(void) { return supportRectTex; }
+bool rynGraphicsIsSupportRectTex(void) {
+    return supportRectTex;
+}
 
-bool rynGraphicsIsSupportPointSprite(void) { return supportPointSprite; }
+bool rynGraphicsIsSupportPointSprite(void) {
+    return supportPointSprite;
+}
 
-bool rynGraphicsIsSupportFBOSupport(void) { return supportFBO; }
+bool rynGraphicsIsSupportFBOSupport(void) {
+    return supportFBO;
+}
 
 void rynGraphicsBeginScene(void) {
     glClear(GL_COLOR_BUFFER_BIT);
@@ -129,15 +137,21 @@ void rynGraphicsEndScene(void) {
     rynWindowSwap();
 }
 
-void rynGraphicsSetBgColor0(float r, float g, float b) { glClearColor(r, g, b, 0.0f); }
+void rynGraphicsSetBgColor0(float r, float g, float b) {
+    glClearColor(r, g, b, 0.0f);
+}
 
-void rynGraphicsSetBgColor1(float r, float g, float b, float a) { glClearColor(r, g, b, a); }
+void rynGraphicsSetBgColor1(float r, float g, float b, float a) {
+    glClearColor(r, g, b, a);
+}
 
 void rynGraphicsSetBgColor2(const rynColor* color) {
     glClearColor(color->red, color->green, color->blue, color->alpha);
 }
 
-void rynGraphicsSetColor0(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
+void rynGraphicsSetColor0(float r, float g, float b, float a) {
+    glColor4f(r, g, b, a);
+}
 
 void rynGraphicsSetColor1(const rynColor* color) {
     glColor4f(color->red, color->green, color->blue, color->alpha);
@@ -172,6 +186,8 @@ void rynGraphicsSetBlendingMode(int mode) {
     glBlendFunc(source, destination);
 }
 
-int rynGraphicsGetBlendingMode(void) { return blendingMode; }
+int rynGraphicsGetBlendingMode(void) {
+    return blendingMode;
+}
 
 } // extern "C"

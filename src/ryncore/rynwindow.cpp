@@ -107,8 +107,8 @@ bool switchDisplayMode(int display, const SDL_DisplayMode& wanted) {
         return false; // SDL switches modes only for a full-screen window
     }
     SDL_DisplayMode closest;
-    if (SDL_GetClosestDisplayMode(display, &wanted, &closest) == nullptr ||
-        closest.w != wanted.w || closest.h != wanted.h) {
+    if (SDL_GetClosestDisplayMode(display, &wanted, &closest) == nullptr || closest.w != wanted.w ||
+        closest.h != wanted.h) {
         return false;
     }
     if (SDL_SetWindowDisplayMode(window, &closest) != 0) {
@@ -219,7 +219,9 @@ void windowProcedure(const SDL_Event& e) {
 
 } // namespace
 
-SDL_Window* rynWindowGetHandle() { return window; }
+SDL_Window* rynWindowGetHandle() {
+    return window;
+}
 
 extern "C" {
 
@@ -228,7 +230,9 @@ void rynWindowInit(rynInstanceHandle inst, rynIconHandle ico) {
     icon = ico;
 }
 
-void rynWindowSetCloseListener(rynWindowCloseListener listener) { closeListener = listener; }
+void rynWindowSetCloseListener(rynWindowCloseListener listener) {
+    closeListener = listener;
+}
 
 rynWindowHandle rynWindowCreate(const char* title, int width, int height, bool fullScreen,
                                 bool showCursor) {
@@ -313,7 +317,9 @@ bool rynWindowPeekMsg(rynWindowMsg* msg) {
     return true;
 }
 
-bool rynWindowIsActive(void) { return active; }
+bool rynWindowIsActive(void) {
+    return active;
+}
 
 void rynWindowSwap(void) {
     if (deviceContext != nullptr) {
@@ -321,9 +327,13 @@ void rynWindowSwap(void) {
     }
 }
 
-int rynWindowGetWidth(void) { return windowWidth; }
+int rynWindowGetWidth(void) {
+    return windowWidth;
+}
 
-int rynWindowGetHeight(void) { return windowHeight; }
+int rynWindowGetHeight(void) {
+    return windowHeight;
+}
 
 void rynWindowSwitchFullScreen(void) {
     SDL_DisplayMode dmSettings;
@@ -353,7 +363,9 @@ void rynWindowDeInit(void) {
     }
 }
 
-void rynTestingSetMessageBoxHook(rynTestingMessageBoxHook hook) { messageBoxHook = hook; }
+void rynTestingSetMessageBoxHook(rynTestingMessageBoxHook hook) {
+    messageBoxHook = hook;
+}
 
 void rynTestingResetWindow(void) {
     if (window != nullptr) {

@@ -59,9 +59,8 @@ inline bool pumpUntil(const std::function<bool(const rynWindowMsg&)>& wanted) {
 }
 
 inline bool pumpUntilWindowEvent(int event) {
-    return pumpUntil([event](const rynWindowMsg& m) {
-        return m.type == SDL_WINDOWEVENT && m.code == event;
-    });
+    return pumpUntil(
+        [event](const rynWindowMsg& m) { return m.type == SDL_WINDOWEVENT && m.code == event; });
 }
 
 // Polls a condition, pumping events between tries, with the same bound.
@@ -90,14 +89,18 @@ inline SDL_SysWMinfo wmInfo(rynWindowHandle window) {
     return info;
 }
 
-inline unsigned long xWindowOf(rynWindowHandle window) { return wmInfo(window).info.x11.window; }
+inline unsigned long xWindowOf(rynWindowHandle window) {
+    return wmInfo(window).info.x11.window;
+}
 
 inline int xdotool(const std::string& args) {
     return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str());
 }
 
-inline int xdotool(const std::string& command, rynWindowHandle window, const std::string& rest = "") {
-    return xdotool(command + " " + std::to_string(xWindowOf(window)) + (rest.empty() ? "" : " " + rest));
+inline int xdotool(const std::string& command, rynWindowHandle window,
+                   const std::string& rest = "") {
+    return xdotool(command + " " + std::to_string(xWindowOf(window)) +
+                   (rest.empty() ? "" : " " + rest));
 }
 
 // Sends WM_DELETE_WINDOW as a window manager does when the user closes a window.

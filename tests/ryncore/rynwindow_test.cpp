@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -15,15 +16,19 @@ namespace {
 using rynTest::MessageBox;
 using rynTest::messageBoxes;
 
-SDL_Window* sdl(rynWindowHandle w) { return static_cast<SDL_Window*>(w); }
+SDL_Window* sdl(rynWindowHandle w) {
+    return static_cast<SDL_Window*>(w);
+}
 
 class Window : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { rynTest::recordMessageBoxes(); }
     void TearDown() override {
-        if (HasFailure()) {
-            for (auto& m : messageBoxes()) printf("BOX %s\n", m.text.c_str());
-            printf("SDLERR %s\n", SDL_GetError());
+        if (HasFailure()) { // what the platform said, for the failure report
+            for (const MessageBox& m : messageBoxes()) {
+                std::printf("message box: %s\n", m.text.c_str());
+            }
+            std::printf("last SDL error: %s\n", SDL_GetError());
         }
         rynWindowDeInit();
         rynTestingResetWindow();
@@ -114,8 +119,7 @@ TEST_F(Window, WithoutADisplayTheClassCannotBeRegistered) {
 
     messageBoxes().clear();
     EXPECT_NE(rynWindowCreate("Ryn", 64, 48, false, true), nullptr)
-        << "a failed start leaves nothing registered " << SDL_GetError() << " "
-        << (messageBoxes().empty() ? "" : messageBoxes()[0].text);
+        << "a failed start leaves nothing registered";
     EXPECT_TRUE(messageBoxes().empty());
 }
 
