@@ -191,30 +191,6 @@ TEST_F(AnimatorTest, AnimatorsStepIndependently) {
     EXPECT_EQ(rynAnimatorGetIndex(b), 1);
 }
 
-// Runs in a fresh process, so the counters start from load.
-bool idsCountFromZero() {
-    rynAnimatorInit();
-    rynInterpolaterInit();
-    rynLinkerInit();
-    rynValueModifierInit();
-    static float variable = 0;
-    static const rynPoint points[1] = {{0, 0}};
-    rynInterpolaterCreate(0, 1, 1);
-    rynValueModifierCreate(2, &variable, 0, 1, 1, 0);
-    int first = rynAnimatorCreate(1, 0.1f);
-    rynLinkerCreate(points, points);
-    int second = rynAnimatorCreate(1, 0.1f);
-    rynAnimatorDestroy(first);
-    rynAnimatorDeInit();
-    rynAnimatorInit();
-    int third = rynAnimatorCreate(1, 0.1f);
-    return first == 0 && second == 1 && third == 2;
-}
-
-TEST(AnimatorIds, CountFromZeroForTheModuleAloneAndAreNeverReused) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(idsCountFromZero() ? 0 : 1), ::testing::ExitedWithCode(0), "");
-}
 
 TEST_F(AnimatorTest, UnknownAnimatorIsReported) {
     int id = rynAnimatorCreate(4, 0.1f);

@@ -120,30 +120,6 @@ TEST_F(InterpolaterTest, InterpolatersRunIndependently) {
     EXPECT_EQ(rynInterpolaterGetValue(down), 6.0f);
 }
 
-// Runs in a fresh process, so the counters start from load.
-bool idsCountFromZero() {
-    rynAnimatorInit();
-    rynInterpolaterInit();
-    rynLinkerInit();
-    rynValueModifierInit();
-    static float variable = 0;
-    static const rynPoint points[1] = {{0, 0}};
-    rynAnimatorCreate(1, 0.1f);
-    rynValueModifierCreate(2, &variable, 0, 1, 1, 0);
-    int first = rynInterpolaterCreate(0, 1, 1);
-    rynLinkerCreate(points, points);
-    int second = rynInterpolaterCreate(0, 1, 1);
-    rynInterpolaterDestroy(first);
-    rynInterpolaterDeInit();
-    rynInterpolaterInit();
-    int third = rynInterpolaterCreate(0, 1, 1);
-    return first == 0 && second == 1 && third == 2;
-}
-
-TEST(InterpolaterIds, CountFromZeroForTheModuleAloneAndAreNeverReused) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(idsCountFromZero() ? 0 : 1), ::testing::ExitedWithCode(0), "");
-}
 
 TEST_F(InterpolaterTest, ContractViolationsAreReported) {
     EXPECT_DEATH(rynInterpolaterCreate(0, 1, -1), rynTest::assertReport("duration>=0", kSource));

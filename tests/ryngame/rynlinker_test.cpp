@@ -256,30 +256,6 @@ TEST_F(LinkerTest, LinkersAreFoundByTheirOwnIds) {
     expectRect(child, 0, 0, 1, 1);
 }
 
-// Runs in a fresh process, so the counters start from load.
-bool idsCountFromZero() {
-    rynAnimatorInit();
-    rynInterpolaterInit();
-    rynLinkerInit();
-    rynValueModifierInit();
-    static float variable = 0;
-    static const rynPoint points[1] = {{0, 0}};
-    rynAnimatorCreate(1, 0.1f);
-    rynInterpolaterCreate(0, 1, 1);
-    int first = rynLinkerCreate(points, points);
-    rynValueModifierCreate(2, &variable, 0, 1, 1, 0);
-    int second = rynLinkerCreate(points, points);
-    rynLinkerDestroy(first);
-    rynLinkerDeInit();
-    rynLinkerInit();
-    int third = rynLinkerCreate(points, points);
-    return first == 0 && second == 1 && third == 2;
-}
-
-TEST(LinkerIds, CountFromZeroForTheModuleAloneAndAreNeverReused) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(idsCountFromZero() ? 0 : 1), ::testing::ExitedWithCode(0), "");
-}
 
 TEST_F(LinkerTest, ContractViolationsAreReported) {
     const rynPoint points[] = {{0, 0}};

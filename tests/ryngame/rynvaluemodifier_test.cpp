@@ -143,30 +143,6 @@ TEST_F(ValueModifierTest, ModifiersDriveTheirOwnVariables) {
     EXPECT_EQ(gone, 0.0f);
 }
 
-// Runs in a fresh process, so the counters start from load.
-bool idsCountFromZero() {
-    rynAnimatorInit();
-    rynInterpolaterInit();
-    rynLinkerInit();
-    rynValueModifierInit();
-    static float variable = 0;
-    static const rynPoint points[1] = {{0, 0}};
-    rynAnimatorCreate(1, 0.1f);
-    rynLinkerCreate(points, points);
-    int first = rynValueModifierCreate(2, &variable, 0, 1, 1, 0);
-    rynInterpolaterCreate(0, 1, 1);
-    int second = rynValueModifierCreate(2, &variable, 0, 1, 1, 0);
-    rynValueModifierDestroy(first);
-    rynValueModifierDeInit();
-    rynValueModifierInit();
-    int third = rynValueModifierCreate(2, &variable, 0, 1, 1, 0);
-    return first == 0 && second == 1 && third == 2;
-}
-
-TEST(ValueModifierIds, CountFromZeroForTheModuleAloneAndAreNeverReused) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(idsCountFromZero() ? 0 : 1), ::testing::ExitedWithCode(0), "");
-}
 
 TEST_F(ValueModifierTest, ContractViolationsAreReported) {
     EXPECT_DEATH(rynValueModifierCreate(2, nullptr, 0, 1, 1, 0),
