@@ -91,6 +91,10 @@ RYN_API void rynFileSystemQueryFiles(const char* folder, int listID, const char*
 RYN_API bool rynSystemInit(void);
 RYN_API void rynSystemUpdate(void);
 RYN_API float rynSystemGetElapsedSeconds(void);
+/* Writes what the window shows (what GL reads, the back buffer of the
+ * frame being drawn) as a 24-bit TGA file named relative to the resource
+ * folder; false when the file cannot be written. reserved is not used. */
+RYN_API bool rynSystemCaptureScreen(const char* fileName, int reserved);
 
 /* ---- Keyboard and mouse -----------------------------------------------------
  * Records owned by the game and overwritten by rynInputListenKeyboard and
@@ -164,7 +168,209 @@ RYN_API void rynGraphicsSetColor1(const rynColor* color);
 RYN_API void rynGraphicsSetBlendingMode(int mode);
 RYN_API int rynGraphicsGetBlendingMode(void);
 
-/* ---- Audio ------------------------------------------------------------------ */
+/* ---- Cameras ----------------------------------------------------------------
+ * A camera is a position, a rotation in degrees (counter-clockwise) and a
+ * zoom. Activating one loads its view: the world point p is drawn at
+ * R p - (x, y), R being the rotation about the world origin, and a zoom other
+ * than the one in force sets the projection up again for it (anchored at the
+ * window's bottom-left corner; a zoom of 0 or less leaves the projection as it
+ * was). Later changes to a camera show at its next activation. Camera -1 is
+ * the default camera, window pixels until changed; it cannot be destroyed.
+ * Other cameras are named 0, 1, 2... never reused. An identifier that names no
+ * camera is ignored: setters, adders and activation do nothing, getters
+ * return 0. */
+RYN_API int rynGraphicsCreateCam(void);
+RYN_API void rynGraphicsDestroyCam(int camID);
+RYN_API void rynGraphicsSetCam(int camID, float x, float y, float rotation, float zoom);
+RYN_API void rynGraphicsSetCamPos(int camID, float x, float y);
+RYN_API void rynGraphicsSetCamPosX(int camID, float x);
+RYN_API void rynGraphicsSetCamPosY(int camID, float y);
+RYN_API void rynGraphicsSetCamRot(int camID, float rotation);
+RYN_API void rynGraphicsSetCamZoom(int camID, float zoom);
+/* The zoom too is changed by addition. */
+RYN_API void rynGraphicsAddCamPosX(int camID, float delta);
+RYN_API void rynGraphicsAddCamPosY(int camID, float delta);
+RYN_API void rynGraphicsAddCamRot(int camID, float delta);
+RYN_API void rynGraphicsAddCamZoom(int camID, float delta);
+RYN_API float rynGraphicsGetCamPosX(int camID);
+RYN_API float rynGraphicsGetCamPosY(int camID);
+RYN_API float rynGraphicsGetCamRot(int camID);
+RYN_API float rynGraphicsGetCamZoom(int camID);
+RYN_API void rynGraphicsActiveCam(int camID);
+
+/* ---- Primitives -------------------------------------------------------------
+ * Untextured shapes in the current colour and blending mode, in world units
+ * under the active camera. Point styles draw the vertices with the given point
+ * size, Line styles the outline (segments as lines) with the given line width,
+ * Solid styles fill. Sizes and widths stay set in GL afterwards;
+ * rynGraphicsRenderLinePolygon1 draws with whatever width was left. Rectangles
+ * run (x, y), (x + w, y), (x + w, y + h), (x, y + h). An ellipse of n segments
+ * has w and h as full extents and n vertices at angles i * 6.29356 / n radians
+ * from the rightmost point, counter-clockwise (slightly short of a full turn);
+ * n <= 0 issues none. Rotations are in degrees about a pivot given as
+ * fractions of the shape's size, (0.5, 0.5) without one: (0, 0) is a
+ * rectangle's or an ellipse's bounding box's bottom-left corner; for a segment
+ * the pivot is p1 + (p2 - p1) * pivot, componentwise. Lists of points are Ryn
+ * lists of rynPoint records, walked first to last. */
+RYN_API void rynGraphicsRenderPoint0(float x, float y, float size);
+RYN_API void rynGraphicsRenderPoint1(const rynPoint* point, float size);
+RYN_API void rynGraphicsRenderLine0(float x1, float y1, float x2, float y2, float width);
+RYN_API void rynGraphicsRenderLine1(const rynPoint* p1, const rynPoint* p2, float width);
+RYN_API void rynGraphicsRenderLine2(const rynPoint* p1, const rynPoint* p2, float width,
+                                    float rotation);
+RYN_API void rynGraphicsRenderLine3(const rynPoint* p1, const rynPoint* p2, float width,
+                                    float rotation, const rynPoint* pivot);
+RYN_API void rynGraphicsRenderPointRect0(float x, float y, float w, float h, float size);
+RYN_API void rynGraphicsRenderPointRect1(const rynPoint* pos, const rynDimension* dim, float size);
+RYN_API void rynGraphicsRenderPointRect2(const rynRect* rect, float size);
+RYN_API void rynGraphicsRenderPointRect3(const rynRect* rect, float size, float rotation);
+RYN_API void rynGraphicsRenderPointRect4(const rynRect* rect, float size, float rotation,
+                                         const rynPoint* pivot);
+RYN_API void rynGraphicsRenderLineRect0(float x, float y, float w, float h, float width);
+RYN_API void rynGraphicsRenderLineRect1(const rynPoint* pos, const rynDimension* dim, float width);
+RYN_API void rynGraphicsRenderLineRect2(const rynRect* rect, float width);
+RYN_API void rynGraphicsRenderLineRect3(const rynRect* rect, float width, float rotation);
+RYN_API void rynGraphicsRenderLineRect4(const rynRect* rect, float width, float rotation,
+                                        const rynPoint* pivot);
+RYN_API void rynGraphicsRenderSolidRect0(float x, float y, float w, float h);
+RYN_API void rynGraphicsRenderSolidRect1(const rynPoint* pos, const rynDimension* dim);
+RYN_API void rynGraphicsRenderSolidRect2(const rynRect* rect);
+RYN_API void rynGraphicsRenderSolidRect3(const rynRect* rect, float rotation);
+RYN_API void rynGraphicsRenderSolidRect4(const rynRect* rect, float rotation,
+                                         const rynPoint* pivot);
+RYN_API void rynGraphicsRenderPointElips0(float cx, float cy, float w, float h, int segments,
+                                          float size);
+RYN_API void rynGraphicsRenderPointElips1(const rynPoint* centre, const rynDimension* dim,
+                                          int segments, float size);
+RYN_API void rynGraphicsRenderPointElips2(const rynPoint* centre, const rynDimension* dim,
+                                          int segments, float size, float rotation);
+RYN_API void rynGraphicsRenderPointElips3(const rynPoint* centre, const rynDimension* dim,
+                                          int segments, float size, float rotation,
+                                          const rynPoint* pivot);
+RYN_API void rynGraphicsRenderLineElips0(float cx, float cy, float w, float h, int segments,
+                                         float width);
+RYN_API void rynGraphicsRenderLineElips1(const rynPoint* centre, const rynDimension* dim,
+                                         int segments, float width);
+RYN_API void rynGraphicsRenderLineElips2(const rynPoint* centre, const rynDimension* dim,
+                                         int segments, float width, float rotation);
+RYN_API void rynGraphicsRenderLineElips3(const rynPoint* centre, const rynDimension* dim,
+                                         int segments, float width, float rotation,
+                                         const rynPoint* pivot);
+RYN_API void rynGraphicsRenderSolidElips0(float cx, float cy, float w, float h, int segments);
+RYN_API void rynGraphicsRenderSolidElips1(const rynPoint* centre, const rynDimension* dim,
+                                          int segments);
+RYN_API void rynGraphicsRenderSolidElips2(const rynPoint* centre, const rynDimension* dim,
+                                          int segments, float rotation);
+RYN_API void rynGraphicsRenderSolidElips3(const rynPoint* centre, const rynDimension* dim,
+                                          int segments, float rotation, const rynPoint* pivot);
+RYN_API void rynGraphicsRenderPointPolygon0(int count, const rynPoint* points, float size);
+RYN_API void rynGraphicsRenderPointPolygon1(int listID, float size);
+RYN_API void rynGraphicsRenderPointPolygon2(const rynPolygon* polygon, float size);
+RYN_API void rynGraphicsRenderLinePolygon0(int count, const rynPoint* points, float width);
+RYN_API void rynGraphicsRenderLinePolygon1(int listID);
+RYN_API void rynGraphicsRenderLinePolygon2(const rynPolygon* polygon, float width);
+RYN_API void rynGraphicsRenderSolidPolygon0(int count, const rynPoint* points);
+RYN_API void rynGraphicsRenderSolidPolygon1(int listID);
+RYN_API void rynGraphicsRenderSolidPolygon2(const rynPolygon* polygon);
+
+/* ---- TGA images and image buffers -------------------------------------------
+ * Pictures are uncompressed true-colour TGA files of 24 or 32 bits, named
+ * relative to the resource folder (a file that cannot be opened is an
+ * assertion failure). An image-ID field and a colour map in front of the
+ * pixels are skipped; compressed, colour-mapped, grey and other depths are
+ * rejected: no pixels. Pixels are read red, green, blue (, alpha), the bottom
+ * row first whatever corner the file starts from.
+ * The image buffer holds one file for reading single pixels; each load
+ * replaces the previous one. After a rejected load, or before any, width and
+ * height are 0. rynImgBufferGetPixel reads (x, y) from the bottom-left corner,
+ * channels over 255, alpha 0 for 24-bit files; outside the picture, or with no
+ * pixels, it gives (0, 0, 0, 0). rynImgBufferFree releases the pixels; the
+ * sizes of the last load stay. */
+typedef struct rynTgaImage {
+    uint8_t header[12];    /* file bytes 0 to 11 as read */
+    uint8_t dimensions[6]; /* file bytes 12 to 17 as read */
+    int32_t width;
+    int32_t height;
+    int32_t bytesPerPixel; /* 3 or 4 */
+    int32_t size;          /* width * height * bytesPerPixel */
+    uint8_t* pixels;       /* null when the file was rejected; the reader's caller frees it */
+} rynTgaImage;
+
+RYN_API void rynImgBufferLoad(const char* fileName);
+RYN_API void rynImgBufferFree(void);
+RYN_API int rynImgBufferGetWidth(void);
+RYN_API int rynImgBufferGetHeight(void);
+RYN_API void rynImgBufferGetPixel(int x, int y, rynColor* color);
+
+/* ---- Images and sprites -----------------------------------------------------
+ * An image is one TGA file as a texture; a sprite is the TGA files of one
+ * folder (its name ends with a separator, "Run/"), frame i being the i-th in
+ * the folder listing's order, at most 50 (further files are not loaded).
+ * Images, sprites, point sprites and render-target pictures share one
+ * identifier sequence 0, 1, 2... never reused, and one name space: creating
+ * under a name still registered returns that identifier without loading. The
+ * name is kept by reference and compared exactly; keep it unchanged while the
+ * picture exists. Pictures whose sides are both powers of two may scroll
+ * (uv wrap mode repeat); others are rectangle textures and always clamp.
+ * Drawing puts frame 0 (images) or the given frame into rect, rotated by
+ * rotation degrees about pivot (fractions of rect, (0.5, 0.5) without one),
+ * showing the part uv of the picture ((0, 0, 1, 1) without one; a negative
+ * width mirrors), tinted by the current colour and blended by the blending
+ * mode; the bottom row of the file lies at the rectangle's bottom edge.
+ * A file that was rejected, or a frame the sprite lacks, is drawn untextured in
+ * the current colour; an identifier that names nothing draws nothing, counts
+ * 0 frames and is not destroyed. */
+RYN_API int rynGraphicsCreateImg(const char* fileName);
+RYN_API void rynGraphicsDestroyImg(int imgID);
+RYN_API int rynGraphicsCreateSprite(const char* folderName);
+RYN_API void rynGraphicsDestroySprite(int imgID);
+RYN_API int rynGraphicsGetCountOfImgInSprite(int imgID);
+RYN_API void rynGraphicsSetImgUVScrollable(int imgID, bool scrollable);
+RYN_API void rynGraphicsSetSpriteUVScrollable(int imgID, bool scrollable);
+RYN_API void rynGraphicsRenderImg0(int imgID, const rynRect* rect);
+RYN_API void rynGraphicsRenderImg1(int imgID, const rynRect* rect, float rotation);
+RYN_API void rynGraphicsRenderImg2(int imgID, const rynRect* rect, const rynRect* uv);
+RYN_API void rynGraphicsRenderImg3(int imgID, const rynRect* rect, const rynRect* uv,
+                                   float rotation);
+RYN_API void rynGraphicsRenderImg4(int imgID, const rynRect* rect, float rotation,
+                                   const rynPoint* pivot);
+RYN_API void rynGraphicsRenderImg5(int imgID, const rynRect* rect, const rynRect* uv,
+                                   float rotation, const rynPoint* pivot);
+RYN_API void rynGraphicsRenderSprite0(int imgID, int frame, const rynRect* rect);
+RYN_API void rynGraphicsRenderSprite1(int imgID, int frame, const rynRect* rect, float rotation);
+RYN_API void rynGraphicsRenderSprite2(int imgID, int frame, const rynRect* rect,
+                                      const rynRect* uv);
+RYN_API void rynGraphicsRenderSprite3(int imgID, int frame, const rynRect* rect,
+                                      const rynRect* uv, float rotation);
+RYN_API void rynGraphicsRenderSprite4(int imgID, int frame, const rynRect* rect, float rotation,
+                                      const rynPoint* pivot);
+RYN_API void rynGraphicsRenderSprite5(int imgID, int frame, const rynRect* rect,
+                                      const rynRect* uv, float rotation, const rynPoint* pivot);
+
+/* ---- Audio ------------------------------------------------------------------
+ * Sounds are loaded whole from the resource folder (WAV, FLAC, Ogg Vorbis,
+ * MP3) and named by identifiers 0, 1, 2... that are never reused. Every play
+ * goes into one channel group, of which rynAudioUpdate (once per engine
+ * frame) refreshes a spectrum: 512 magnitudes of the left channel's last
+ * 1,024 samples, bin i covering i * (output rate / 1024) Hz, a full-scale
+ * sine reading about 1.0 in its bin. Any error of the sound layer (a missing
+ * or undecodable file, for one) ends the process with an assertion report and
+ * a failure status. Without a sound device sounds play on a silent output.
+ * At most 768 sounds are created per run (later identifiers name no sound)
+ * and 32 plays sound at once (a play while all 32 sound does nothing). A
+ * sound created with loop repeats until stopped; stopping releases it, and
+ * the identifier then plays nothing. Without running audio (before
+ * rynAudioInit, or when the sound layer is too old) identifiers are handed
+ * out but name no sound. */
+RYN_API void rynAudioInit(void);
+RYN_API void rynAudioDeInit(void);
+RYN_API int32_t rynAudioCreate(const char* name, bool loop);
+RYN_API void rynAudioPlay(int32_t id);
+RYN_API void rynAudioStop(int32_t id);
+RYN_API void rynAudioUpdate(void);
+/* The module's 512 values: the same address for the whole run, all 0 before
+ * the first update, rewritten by every update. */
+RYN_API float* rynAudioGetSpectrum(void);
 
 #ifdef __cplusplus
 }

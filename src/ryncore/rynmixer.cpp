@@ -527,8 +527,7 @@ rynMixResult rynMixSystemCreateSound(rynMixSystem* system, const char* path, uin
     if (sound != nullptr) {
         *sound = nullptr;
     }
-    if (system == nullptr || path == nullptr || sound == nullptr ||
-        (mode & ~RYN_MIX_LOOP) != 0) {
+    if (system == nullptr || path == nullptr || sound == nullptr || (mode & ~RYN_MIX_LOOP) != 0) {
         return RYN_MIX_ERR_INVALID_PARAM;
     }
     if (!system->initialised) {

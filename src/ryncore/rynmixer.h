@@ -62,8 +62,7 @@ rynMixResult rynMixSystemCreateSound(rynMixSystem* system, const char* path, uin
 rynMixResult rynMixSystemPlaySound(rynMixSystem* system, rynMixSound* sound,
                                    rynMixChannel* channel);
 // null takes the channel out of any group.
-rynMixResult rynMixChannelSetGroup(rynMixSystem* system, rynMixChannel channel,
-                                   rynMixGroup* group);
+rynMixResult rynMixChannelSetGroup(rynMixSystem* system, rynMixChannel channel, rynMixGroup* group);
 // False once the play has ended, was stopped or its voice went to another play.
 rynMixResult rynMixChannelIsPlaying(rynMixSystem* system, rynMixChannel channel, bool* playing);
 // Stops every play of the sound and frees it.

@@ -31,6 +31,7 @@ bool rynEngineInit(rynEngineDesc* desc) {
     rynFileSystemInit();
     rynFileSystemSetResourcePath(desc->resourceFolder);
     rynGraphicsInit();
+    rynAudioInit();
     rynInputInit();
     rynSystemInit();
     rynTimerInit();
@@ -64,6 +65,7 @@ void rynEngineRun(void) {
         }
         rynSystemUpdate();
         rynTimerTick(rynSystemGetElapsedSeconds());
+        rynAudioUpdate();
         if (engineDesc != nullptr && engineDesc->loopCallback != nullptr) {
             engineDesc->loopCallback();
         }
@@ -85,6 +87,7 @@ void rynEngineRun(void) {
     rynPhysWorldDeInit();
     rynTimerDeInit();
     rynInputDeInit();
+    rynAudioDeInit();
     rynGraphicsDeInit();
     rynWindowDeInit();
     std::exit(0);

@@ -96,6 +96,9 @@ extern "C" void rynTimerTick(float seconds) {
 TRACE_BOOL(rynFileSystemInit)
 TRACE_VOID(rynGraphicsInit)
 TRACE_BOOL(rynInputInit)
+TRACE_VOID(rynAudioInit)
+TRACE_VOID(rynAudioUpdate)
+TRACE_VOID(rynAudioDeInit)
 TRACE_BOOL(rynSystemInit)
 TRACE_VOID(rynSystemUpdate)
 TRACE_VOID(rynTimerInit)
@@ -137,7 +140,7 @@ namespace {
 const char* kStartUp =
     "rynWindowInit rynWindowSetCloseListener\\(rynEngineExit\\) rynWindowCreate "
     "rynWindowSetUpPixelFormat\\(32,0,0,0\\) rynFileSystemInit rynFileSystemSetResourcePath "
-    "rynGraphicsInit rynInputInit rynSystemInit rynTimerInit rynScheduledManagerInit "
+    "rynGraphicsInit rynAudioInit rynInputInit rynSystemInit rynTimerInit rynScheduledManagerInit "
     "rynDispManagerInit rynExecManagerInit rynInteractionManagerInit rynKeybBehaviourInit "
     "rynMousBehaviourInit rynPhysWorldInit rynConsoleInit rynPersistManagerInit "
     "rynAnimatorInit rynLinkerInit rynInterpolaterInit rynValueModifierInit rynGuiInit";
@@ -147,7 +150,7 @@ const char* kShutdown =
     "rynValueModifierDeInit rynConsoleDeInit rynPersistManagerDeInit rynMousBehaviourDeInit "
     "rynKeybBehaviourDeInit rynInteractionManagerDeInit rynScheduledManagerDeInit "
     "rynExecManagerDeInit rynDispManagerDeInit rynPhysWorldDeInit rynTimerDeInit rynInputDeInit "
-    "rynGraphicsDeInit rynWindowDeInit";
+    "rynAudioDeInit rynGraphicsDeInit rynWindowDeInit";
 
 rynEngineDesc desc;
 int frames = 0;
@@ -179,9 +182,10 @@ void oneFrameThenExit() {
 }
 
 TEST(EngineDeathTest, StartsAndStopsEverySubsystemInOrder) {
-    const std::string expected = std::string("TRACE\\[") + kStartUp +
-                                 " rynSystemUpdate rynTimerTick\\(0.00\\) loop exit-requested " +
-                                 kShutdown + "\\]";
+    const std::string expected =
+        std::string("TRACE\\[") + kStartUp +
+        " rynSystemUpdate rynTimerTick\\(0.00\\) rynAudioUpdate loop exit-requested " + kShutdown +
+        "\\]";
     EXPECT_EXIT(
         {
             startGame(oneFrameThenExit);
@@ -212,11 +216,12 @@ void countFrames() {
 TEST(EngineDeathTest, TimersFireBeforeTheCallbackWithTheAbsoluteTime) {
     // Five seconds spent loading between start-up and the loop count too; the
     // timer is due at once, since it last fired at the clock's zero.
-    const char* frames = "rynSystemUpdate rynTimerTick\\(5.00\\) timer loop "
-                         "rynSystemUpdate rynTimerTick\\(5.01\\) loop "
-                         "rynSystemUpdate rynTimerTick\\(5.02\\) timer loop "
-                         "rynSystemUpdate rynTimerTick\\(5.03\\) loop "
-                         "rynSystemUpdate rynTimerTick\\(5.04\\) timer other rynGuiDeInit";
+    const char* frames =
+        "rynSystemUpdate rynTimerTick\\(5.00\\) timer rynAudioUpdate loop "
+        "rynSystemUpdate rynTimerTick\\(5.01\\) rynAudioUpdate loop "
+        "rynSystemUpdate rynTimerTick\\(5.02\\) timer rynAudioUpdate loop "
+        "rynSystemUpdate rynTimerTick\\(5.03\\) rynAudioUpdate loop "
+        "rynSystemUpdate rynTimerTick\\(5.04\\) timer rynAudioUpdate other rynGuiDeInit";
     EXPECT_EXIT(
         {
             startGame(countFrames);
@@ -276,8 +281,8 @@ TEST(EngineDeathTest, ClosingTheWindowEndsTheRunWithStatusZero) {
             rynEngineRun();
         },
         ::testing::ExitedWithCode(0),
-        "TRACE\\[(rynSystemUpdate rynTimerTick\\([0-9.]+\\) ){3}"
-        "close-requested (rynSystemUpdate rynTimerTick\\([0-9.]+\\) )*"
+        "TRACE\\[(rynSystemUpdate rynTimerTick\\([0-9.]+\\) rynAudioUpdate ){3}"
+        "close-requested (rynSystemUpdate rynTimerTick\\([0-9.]+\\) rynAudioUpdate )*"
         "rynGuiDeInit");
 }
 
@@ -338,8 +343,8 @@ TEST(EngineDeathTest, AMinimisedWindowRunsNoFramesAndTheClockJumps) {
             rynEngineRun();
         },
         ::testing::ExitedWithCode(0),
-        "minimise-requested (rynSystemUpdate rynTimerTick\\([0-9.]+\\) )*minimised "
-        "restore-requested rynSystemUpdate rynTimerTick\\([0-9.]+\\) "
+        "minimise-requested (rynSystemUpdate rynTimerTick\\([0-9.]+\\) rynAudioUpdate )*minimised "
+        "restore-requested rynSystemUpdate rynTimerTick\\([0-9.]+\\) rynAudioUpdate "
         "frame-after-restore jump=10.01 rynGuiDeInit");
 }
 
