@@ -91,9 +91,10 @@ RYN_API void rynFileSystemQueryFiles(const char* folder, int listID, const char*
 RYN_API bool rynSystemInit(void);
 RYN_API void rynSystemUpdate(void);
 RYN_API float rynSystemGetElapsedSeconds(void);
-/* Writes what the window shows (what GL reads, the back buffer of the
- * frame being drawn) as a 24-bit TGA file named relative to the resource
- * folder; false when the file cannot be written. reserved is not used. */
+/* Writes the frame being drawn (GL's read buffer, the back buffer: capture
+ * before rynGraphicsEndScene) as a 24-bit TGA file named relative to the
+ * resource folder; false when the file cannot be written whole. reserved is
+ * not used. */
 RYN_API bool rynSystemCaptureScreen(const char* fileName, int reserved);
 
 /* ---- Keyboard and mouse -----------------------------------------------------
@@ -283,8 +284,8 @@ RYN_API void rynGraphicsRenderSolidPolygon2(const rynPolygon* polygon);
  * The image buffer holds one file for reading single pixels; each load
  * replaces the previous one. After a rejected load, or before any, width and
  * height are 0. rynImgBufferGetPixel reads (x, y) from the bottom-left corner,
- * channels over 255, alpha 0 for 24-bit files; outside the picture, or with no
- * pixels, it gives (0, 0, 0, 0). rynImgBufferFree releases the pixels; the
+ * each channel a byte over 255, alpha 0 for 24-bit files; outside the picture,
+ * or with no pixels, it gives (0, 0, 0, 0). rynImgBufferFree releases the pixels; the
  * sizes of the last load stay. */
 typedef struct rynTgaImage {
     uint8_t header[12];    /* file bytes 0 to 11 as read */
@@ -305,7 +306,8 @@ RYN_API void rynImgBufferGetPixel(int x, int y, rynColor* color);
 /* ---- Images and sprites -----------------------------------------------------
  * An image is one TGA file as a texture; a sprite is the TGA files of one
  * folder (its name ends with a separator, "Run/"), frame i being the i-th in
- * the folder listing's order, at most 50 (further files are not loaded).
+ * the folder listing's order (rynFileSystemQueryFiles), at most 50 (further
+ * files are not loaded).
  * Images, sprites, point sprites and render-target pictures share one
  * identifier sequence 0, 1, 2... never reused, and one name space: creating
  * under a name still registered returns that identifier without loading. The
@@ -316,10 +318,10 @@ RYN_API void rynImgBufferGetPixel(int x, int y, rynColor* color);
  * rotation degrees about pivot (fractions of rect, (0.5, 0.5) without one),
  * showing the part uv of the picture ((0, 0, 1, 1) without one; a negative
  * width mirrors), tinted by the current colour and blended by the blending
- * mode; the bottom row of the file lies at the rectangle's bottom edge.
+ * mode; the picture's bottom row lies at the rectangle's bottom edge.
  * A file that was rejected, or a frame the sprite lacks, is drawn untextured in
- * the current colour; an identifier that names nothing draws nothing, counts
- * 0 frames and is not destroyed. */
+ * the current colour; an identifier that names nothing draws nothing and
+ * counts 0 frames, and destroying it does nothing. */
 RYN_API int rynGraphicsCreateImg(const char* fileName);
 RYN_API void rynGraphicsDestroyImg(int imgID);
 RYN_API int rynGraphicsCreateSprite(const char* folderName);
@@ -346,6 +348,93 @@ RYN_API void rynGraphicsRenderSprite4(int imgID, int frame, const rynRect* rect,
                                       const rynPoint* pivot);
 RYN_API void rynGraphicsRenderSprite5(int imgID, int frame, const rynRect* rect,
                                       const rynRect* uv, float rotation, const rynPoint* pivot);
+
+/* ---- Fonts and text ---------------------------------------------------------
+ * A font is a TGA picture with power-of-two sides holding 256 glyph cells in
+ * 16 columns and 16 rows: cell i lies in column i % 16 from the left and row
+ * i / 16 from the top. Fonts are named 0, 1, 2... never reused; creating under
+ * a name still registered returns that font without loading (the name is kept
+ * by reference and compared exactly: keep it unchanged). The text is formatted
+ * with printf's rules and cut at 255 characters. Character c draws cell c - 32
+ * in set 0 and cell c + 96 in set 1 (a set above 1 is set 1); codes 32 to 127
+ * are a set's glyphs. Each glyph is a size x size square with its bottom-left
+ * corner at the pen, which then moves size * 10 / 16 to the right; (x, y) is
+ * the first glyph's bottom-left corner. The text is scaled, moved to (x, y),
+ * then turned by rotation degrees about the origin of the current coordinates
+ * (not about (x, y)). Glyphs are tinted by the current colour and blended by
+ * the blending mode. A font whose file was rejected draws untextured cells; an
+ * identifier that names no font draws nothing and is not destroyed. */
+RYN_API int rynGraphicsCreateFont(const char* fileName);
+RYN_API void rynGraphicsDestroyFont(int fontID);
+RYN_API void rynGraphicsRenderText(int fontID, int set, float size, float x, float y,
+                                   float rotation, const char* format, ...);
+
+/* ---- Render targets ---------------------------------------------------------
+ * An off-screen picture that drawing can be redirected to (a framebuffer
+ * object: check rynGraphicsIsSupportFBOSupport first). colorType is the
+ * picture's bytes per pixel, 3 (RGB) or 4 (RGBA). Targets are named 0, 1, 2...
+ * never reused; -1 is the window. A target's picture is an image of the shared
+ * image sequence, drawn whole with the image functions whatever its size. A
+ * target the driver cannot complete ends the process with exit status 1.
+ * Setting a target saves the viewport, sets it to the picture's size and loads
+ * an identity model-view matrix: the camera view is dropped and the window's
+ * projected area is stretched over the picture. Setting -1 restores the
+ * viewport and draws to the window again, but keeps the identity view:
+ * activate a camera again. Each setting of a target is undone by one setting
+ * of -1. Clearing clears the current destination to (0, 0, 0, 0) and loads an
+ * identity model-view matrix; the background colour stays (0, 0, 0, 0), for
+ * the window too, until set again. Destroying a target destroys its picture.
+ * An identifier that names no target is ignored; its picture is -1. */
+RYN_API int rynGraphicsCreateRenderingTarget(int width, int height, int colorType);
+RYN_API void rynGraphicsSetRenderingTarget(int targetID);
+RYN_API void rynGraphicsClearRenderingTarget(void);
+RYN_API int rynGraphicsRenderingTargetGetImgID(int targetID);
+RYN_API void rynGraphicsDestroyRenderingTarget(int targetID);
+
+/* ---- GLSL programs ----------------------------------------------------------
+ * A program is built from one vertex and one fragment source file, each read
+ * whole (relative to the resource folder), and named by the driver's handle.
+ * Creation returns -1 without shader support (rynGraphicsIsSupportGLSL), 0
+ * when a file cannot be opened, else the new program, left in use. A program
+ * that does not compile or link is returned all the same; the driver's log
+ * goes to standard error. Programs live until rynGraphicsDeInit. Activating 0
+ * goes back to fixed-function drawing; without shader support activation does
+ * nothing. The setters find the uniform in program (a name that is not active
+ * there fails the assertion "location >= 0") and set it in the program in
+ * use: activate the program first. */
+RYN_API int rynGraphicsCreateGLSLShader(const char* vertexFile, const char* fragmentFile);
+RYN_API void rynGraphicsActiveGLSLShader(int program);
+RYN_API void rynGraphicsSetGLSLShaderIntAttrb(int program, const char* name, int value);
+RYN_API void rynGraphicsSetGLSLShaderFloatAttrb(int program, const char* name, float value);
+RYN_API void rynGraphicsSetGLSLShaderVec2Attrb(int program, const char* name, rynVec2 value);
+RYN_API void rynGraphicsSetGLSLShaderPointAttrb(int program, const char* name, rynPoint value);
+RYN_API void rynGraphicsSetGLSLShaderDimensionAttrb(int program, const char* name,
+                                                    rynDimension value);
+RYN_API void rynGraphicsSetGLSLShaderColorAttrb(int program, const char* name, rynColor value);
+RYN_API void rynGraphicsSetGLSLShaderRectAttrb(int program, const char* name, rynRect value);
+
+/* ---- Point sprites ----------------------------------------------------------
+ * One picture (power-of-two sides) drawn as a screen-aligned square of size
+ * pixels (not zoomed) at each particle's position under the active camera,
+ * tinted by the particle's colour and blended by the blending mode. The
+ * picture is an image of the shared registry: creating from a file already
+ * created as an image returns that identifier. Particles come from two
+ * parallel arrays, one array, or a Ryn list of rynPointSprite records (first
+ * to last; the list's cursor is left at the end). Afterwards the current
+ * colour is the last particle's, the point size stays set and texturing is
+ * off. An identifier that names no picture draws nothing. */
+typedef struct rynPointSprite {
+    rynPoint position;
+    rynColor color;
+} rynPointSprite;
+
+RYN_API int rynGraphicsCreatePointSprite(const char* fileName);
+RYN_API void rynGraphicsDestroyPointSprite(int imgID);
+RYN_API void rynGraphicsRenderPointSprite0(int imgID, float size, int count, const rynColor* colors,
+                                           const rynPoint* points);
+RYN_API void rynGraphicsRenderPointSprite1(int imgID, float size, int count,
+                                           const rynPointSprite* sprites);
+RYN_API void rynGraphicsRenderPointSprite2(int imgID, float size, int listID);
 
 /* ---- Audio ------------------------------------------------------------------
  * Sounds are loaded whole from the resource folder (WAV, FLAC, Ogg Vorbis,

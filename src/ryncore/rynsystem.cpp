@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "ryncore/ryntesting.h"
+#include "ryncore/ryntga_internal.h"
 
 namespace {
 
@@ -26,9 +27,13 @@ int64_t monotonicNanoseconds() {
     return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-int64_t counterFrequency() { return fake.active ? fake.frequency : 1000000000LL; }
+int64_t counterFrequency() {
+    return fake.active ? fake.frequency : 1000000000LL;
+}
 
-int64_t counterValue() { return fake.active ? fake.counter : monotonicNanoseconds(); }
+int64_t counterValue() {
+    return fake.active ? fake.counter : monotonicNanoseconds();
+}
 
 // Milliseconds since the system started, wrapping as a 32-bit count does.
 uint32_t tickCount() {
@@ -64,7 +69,13 @@ void rynSystemUpdate(void) {
                                         static_cast<double>(frequency));
 }
 
-float rynSystemGetElapsedSeconds(void) { return elapsedSeconds; }
+float rynSystemGetElapsedSeconds(void) {
+    return elapsedSeconds;
+}
+
+bool rynSystemCaptureScreen(const char* fileName, int /*reserved*/) {
+    return ryn::graphics::tgaCaptureScreen(fileName);
+}
 
 void rynTestingSetClock(int64_t freq, int64_t counter, uint32_t milliseconds) {
     fake.active = true;
@@ -80,6 +91,8 @@ void rynTestingAdvanceClock(int64_t ticks) {
     }
 }
 
-void rynTestingUseRealClock(void) { fake.active = false; }
+void rynTestingUseRealClock(void) {
+    fake.active = false;
+}
 
 } // extern "C"

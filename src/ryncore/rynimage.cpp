@@ -1,0 +1,335 @@
+// Images and sprites: TGA pictures as textures in the shared image registry,
+// drawn as textured quads placed, rotated and cropped by the caller.
+#include "ryncore.h"
+#include "rynutil.h"
+
+#include <GL/glew.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "common/rynassert.h"
+#include "ryncore/ryncamera_internal.h"
+#include "ryncore/ryngraphics_internal.h"
+#include "ryncore/rynimage_internal.h"
+#include "ryncore/ryntga_internal.h"
+
+namespace {
+
+using ryn::graphics::Image;
+using ryn::graphics::kDefaultPivot;
+using ryn::graphics::kMaxSpriteFrames;
+using ryn::graphics::state;
+
+constexpr rynRect kWholePicture = {0.0f, 0.0f, 1.0f, 1.0f};
+
+// Images, sprites, point sprites and render-target pictures count together.
+int nextImageID = 0;
+
+// The record the last lookup by identifier found, tried before the registry
+// walk: games draw the same picture many times in a row. It belongs to the
+// registry list it was found in; a new registry (after rynGraphicsInit) never
+// has the same list identifier, so a stale entry cannot match.
+struct {
+    int registry = 0;
+    Image* image = nullptr;
+} lastFound;
+
+bool isPowerOfTwo(int width, int height) {
+    return rynMathIsPowerTwo(static_cast<float>(width)) &&
+           rynMathIsPowerTwo(static_cast<float>(height));
+}
+
+GLenum targetOf(const Image* image) {
+    return image->isPowerOfTwo ? GL_TEXTURE_2D : GL_TEXTURE_RECTANGLE_ARB;
+}
+
+// Takes the read picture into frame; a file that was rejected leaves the
+// frame without a texture and the sizes as they were.
+void takeFrame(Image* image, int frame, rynTgaImage* tga) {
+    if (tga->pixels == nullptr) {
+        return;
+    }
+    image->width = tga->width;
+    image->height = tga->height;
+    image->textures[frame] =
+        ryn::graphics::imageUploadTexture(tga->width, tga->height, tga->bytesPerPixel, tga->pixels);
+    image->isPowerOfTwo = isPowerOfTwo(tga->width, tga->height);
+    std::free(tga->pixels);
+    tga->pixels = nullptr;
+}
+
+void setWrap(const Image* image, bool scrollable) {
+    // Rectangle textures only clamp; asking them to repeat is a GL error.
+    if (scrollable && !image->isPowerOfTwo) {
+        return;
+    }
+    const GLenum target = targetOf(image);
+    const GLfloat mode = scrollable ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameterf(target, GL_TEXTURE_WRAP_S, mode);
+    glTexParameterf(target, GL_TEXTURE_WRAP_T, mode);
+}
+
+} // namespace
+
+namespace ryn::graphics {
+
+Image* imageAdd() {
+    Image* image = RYN_CHECK_ALLOC(static_cast<Image*>(std::calloc(1, sizeof(Image))));
+    image->id = nextImageID++;
+    rynLinkedListAdd(state().imageRegistry, image);
+    return image;
+}
+
+void imageRemove(Image* image) {
+    if (lastFound.image == image) {
+        lastFound.image = nullptr;
+    }
+    rynLinkedListDel(state().imageRegistry, image);
+    std::free(image);
+}
+
+Image* imageFind(int imgID) {
+    const int registry = state().imageRegistry;
+    if (registry <= 0) {
+        return nullptr;
+    }
+    if (lastFound.image != nullptr && lastFound.registry == registry &&
+        lastFound.image->id == imgID) {
+        return lastFound.image;
+    }
+    for (void* p = rynLinkedListGetFirst(registry); p != nullptr;
+         p = rynLinkedListGetNext(registry)) {
+        Image* image = static_cast<Image*>(p);
+        if (image->id == imgID) {
+            lastFound.registry = registry;
+            lastFound.image = image;
+            return image;
+        }
+    }
+    return nullptr;
+}
+
+Image* imageFindByName(const char* name) {
+    const int registry = state().imageRegistry;
+    if (registry <= 0) {
+        return nullptr;
+    }
+    for (void* p = rynLinkedListGetFirst(registry); p != nullptr;
+         p = rynLinkedListGetNext(registry)) {
+        Image* image = static_cast<Image*>(p);
+        if (image->name != nullptr && rynStringEquals(image->name, name)) {
+            return image;
+        }
+    }
+    return nullptr;
+}
+
+Image* imageCreate(const char* fileName) {
+    if (Image* found = imageFindByName(fileName)) {
+        return found;
+    }
+    Image* image = imageAdd();
+    image->name = fileName;
+    image->frameCount = 1;
+    rynTgaImage tga;
+    tgaRead(fileName, &tga);
+    takeFrame(image, 0, &tga);
+    return image;
+}
+
+uint32_t imageUploadTexture(int width, int height, int colorType, const void* pixels) {
+    // Only render targets pass other byte counts, and no pixels with them.
+    const GLenum format = colorType == 3 ? GL_RGB : GL_RGBA;
+    const GLenum target = isPowerOfTwo(width, height) ? GL_TEXTURE_2D : GL_TEXTURE_RECTANGLE_ARB;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(target, texture);
+    glTexParameterf(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameterf(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameterf(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameterf(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(target, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE,
+                 pixels);
+    return texture;
+}
+
+void imageBind(const Image* image, int frame) {
+    const GLenum target = targetOf(image);
+    glEnable(target);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    // A frame past the record's capacity has no texture, like any frame the
+    // sprite lacks.
+    const GLuint texture = frame >= 0 && frame < kMaxSpriteFrames ? image->textures[frame] : 0;
+    glBindTexture(target, texture);
+}
+
+void imageRelease(const Image* image) {
+    glDisable(targetOf(image));
+}
+
+} // namespace ryn::graphics
+
+extern "C" {
+
+int rynGraphicsCreateImg(const char* fileName) {
+    return ryn::graphics::imageCreate(fileName)->id;
+}
+
+void rynGraphicsDestroyImg(int imgID) {
+    if (Image* image = ryn::graphics::imageFind(imgID)) {
+        ryn::graphics::imageRemove(image);
+    }
+}
+
+int rynGraphicsCreateSprite(const char* folderName) {
+    if (Image* found = ryn::graphics::imageFindByName(folderName)) {
+        return found->id;
+    }
+    Image* image = ryn::graphics::imageAdd();
+    image->name = folderName;
+    const int names = rynLinkedListCreate();
+    rynFileSystemQueryFiles(folderName, names, "tga");
+    // The record holds 50 frames; further files are not loaded.
+    const int count = rynLinkedListSize(names);
+    image->frameCount = count < kMaxSpriteFrames ? count : kMaxSpriteFrames;
+    int frame = 0;
+    for (void* p = rynLinkedListGetFirst(names); p != nullptr; p = rynLinkedListGetNext(names)) {
+        if (frame < image->frameCount) {
+            // No fixed buffer: a path too long to open fails like any missing file.
+            const std::string path = std::string(folderName) + static_cast<const char*>(p);
+            rynTgaImage tga;
+            ryn::graphics::tgaRead(path.c_str(), &tga);
+            takeFrame(image, frame, &tga);
+            ++frame;
+        }
+        std::free(p);
+    }
+    rynLinkedListDestroy(names);
+    return image->id;
+}
+
+void rynGraphicsDestroySprite(int imgID) {
+    rynGraphicsDestroyImg(imgID);
+}
+
+int rynGraphicsGetCountOfImgInSprite(int imgID) {
+    const Image* image = ryn::graphics::imageFind(imgID);
+    return image != nullptr ? image->frameCount : 0;
+}
+
+void rynGraphicsSetImgUVScrollable(int imgID, bool scrollable) {
+    const Image* image = ryn::graphics::imageFind(imgID);
+    if (image == nullptr) {
+        return;
+    }
+    ryn::graphics::imageBind(image, 0);
+    setWrap(image, scrollable);
+    ryn::graphics::imageRelease(image);
+}
+
+void rynGraphicsSetSpriteUVScrollable(int imgID, bool scrollable) {
+    const Image* image = ryn::graphics::imageFind(imgID);
+    if (image == nullptr) {
+        return;
+    }
+    for (int frame = 0; frame < image->frameCount; ++frame) {
+        ryn::graphics::imageBind(image, frame);
+        setWrap(image, scrollable);
+    }
+    ryn::graphics::imageRelease(image);
+}
+
+void rynGraphicsRenderImg0(int imgID, const rynRect* rect) {
+    rynGraphicsRenderSprite5(imgID, 0, rect, &kWholePicture, 0.0f, &kDefaultPivot);
+}
+
+void rynGraphicsRenderImg1(int imgID, const rynRect* rect, float rotation) {
+    rynGraphicsRenderSprite5(imgID, 0, rect, &kWholePicture, rotation, &kDefaultPivot);
+}
+
+void rynGraphicsRenderImg2(int imgID, const rynRect* rect, const rynRect* uv) {
+    rynGraphicsRenderSprite5(imgID, 0, rect, uv, 0.0f, &kDefaultPivot);
+}
+
+void rynGraphicsRenderImg3(int imgID, const rynRect* rect, const rynRect* uv, float rotation) {
+    rynGraphicsRenderSprite5(imgID, 0, rect, uv, rotation, &kDefaultPivot);
+}
+
+void rynGraphicsRenderImg4(int imgID, const rynRect* rect, float rotation, const rynPoint* pivot) {
+    rynGraphicsRenderSprite5(imgID, 0, rect, &kWholePicture, rotation, pivot);
+}
+
+void rynGraphicsRenderImg5(int imgID, const rynRect* rect, const rynRect* uv, float rotation,
+                           const rynPoint* pivot) {
+    rynGraphicsRenderSprite5(imgID, 0, rect, uv, rotation, pivot);
+}
+
+void rynGraphicsRenderSprite0(int imgID, int frame, const rynRect* rect) {
+    rynGraphicsRenderSprite5(imgID, frame, rect, &kWholePicture, 0.0f, &kDefaultPivot);
+}
+
+void rynGraphicsRenderSprite1(int imgID, int frame, const rynRect* rect, float rotation) {
+    rynGraphicsRenderSprite5(imgID, frame, rect, &kWholePicture, rotation, &kDefaultPivot);
+}
+
+void rynGraphicsRenderSprite2(int imgID, int frame, const rynRect* rect, const rynRect* uv) {
+    rynGraphicsRenderSprite5(imgID, frame, rect, uv, 0.0f, &kDefaultPivot);
+}
+
+void rynGraphicsRenderSprite3(int imgID, int frame, const rynRect* rect, const rynRect* uv,
+                              float rotation) {
+    rynGraphicsRenderSprite5(imgID, frame, rect, uv, rotation, &kDefaultPivot);
+}
+
+void rynGraphicsRenderSprite4(int imgID, int frame, const rynRect* rect, float rotation,
+                              const rynPoint* pivot) {
+    rynGraphicsRenderSprite5(imgID, frame, rect, &kWholePicture, rotation, pivot);
+}
+
+void rynGraphicsRenderSprite5(int imgID, int frame, const rynRect* rect, const rynRect* uv,
+                              float rotation, const rynPoint* pivot) {
+    const Image* image = ryn::graphics::imageFind(imgID);
+    if (image == nullptr) {
+        return;
+    }
+    const float px = rect->x + rect->width * pivot->x;
+    const float py = rect->y + rect->height * pivot->y;
+    glPushMatrix();
+    ryn::graphics::imageBind(image, frame);
+    ryn::graphics::applyObjectTransform(px, py, rotation);
+
+    const float x0 = rect->x - px;
+    const float y0 = rect->y - py;
+    const float x1 = x0 + rect->width;
+    const float y1 = y0 + rect->height;
+    float u0 = uv->x;
+    float v0 = uv->y;
+    float u1 = uv->x + uv->width;
+    float v1 = uv->y + uv->height;
+    // Rectangle textures are addressed in pixels.
+    if (!image->isPowerOfTwo) {
+        const float w = static_cast<float>(image->width);
+        const float h = static_cast<float>(image->height);
+        u0 *= w;
+        u1 *= w;
+        v0 *= h;
+        v1 *= h;
+    }
+    glBegin(GL_QUADS);
+    glTexCoord2f(u0, v0);
+    glVertex2f(x0, y0);
+    glTexCoord2f(u1, v0);
+    glVertex2f(x1, y0);
+    glTexCoord2f(u1, v1);
+    glVertex2f(x1, y1);
+    glTexCoord2f(u0, v1);
+    glVertex2f(x0, y1);
+    glEnd();
+
+    ryn::graphics::imageRelease(image);
+    glPopMatrix();
+}
+
+} // extern "C"

@@ -1,0 +1,315 @@
+// Untextured shapes: points, segments, rectangles, ellipses and polygons, in
+// the current colour under the active camera. Each call is one begin/end block.
+#include "ryncore.h"
+#include "rynutil.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+
+#include "ryncore/ryncamera_internal.h"
+
+namespace {
+
+using ryn::graphics::applyObjectTransform;
+using ryn::graphics::kDefaultPivot;
+
+// Not 2 pi: the last ellipse vertex stops slightly short of a full turn.
+constexpr float kEllipseSpan = 6.29356f;
+
+enum class Style { Point, Line, Solid };
+
+// Point size or line width, left in force for whatever GL draws next.
+void setSize(Style style, float size) {
+    if (style == Style::Point) {
+        glPointSize(size);
+    } else if (style == Style::Line) {
+        glLineWidth(size);
+    }
+}
+
+// The mode of a closed shape; filled rectangles are quads, other fills polygons.
+GLenum closedMode(Style style, GLenum solid) {
+    switch (style) {
+    case Style::Point:
+        return GL_POINTS;
+    case Style::Line:
+        return GL_LINE_LOOP;
+    default:
+        return solid;
+    }
+}
+
+void rect(Style style, float x, float y, float w, float h, float size) {
+    setSize(style, size);
+    glBegin(closedMode(style, GL_QUADS));
+    glVertex2f(x, y);
+    glVertex2f(x + w, y);
+    glVertex2f(x + w, y + h);
+    glVertex2f(x, y + h);
+    glEnd();
+}
+
+void rotatedRect(Style style, const rynRect* r, float size, float rotation, const rynPoint* pivot) {
+    const float px = r->x + r->width * pivot->x;
+    const float py = r->y + r->height * pivot->y;
+    glPushMatrix();
+    applyObjectTransform(px, py, rotation);
+    rect(style, r->x - px, r->y - py, r->width, r->height, size);
+    glPopMatrix();
+}
+
+// The centre sits at (cx + ox, cy + oy).
+void ellipse(Style style, float cx, float cy, float w, float h, int segments, float size, float ox,
+             float oy) {
+    setSize(style, size);
+    glBegin(closedMode(style, GL_POLYGON));
+    for (int i = 0; i < segments; ++i) {
+        const float t = static_cast<float>(i) * kEllipseSpan / static_cast<float>(segments);
+        glVertex2f(cx + std::cos(t) * w / 2.0f + ox, cy + std::sin(t) * h / 2.0f + oy);
+    }
+    glEnd();
+}
+
+// The pivot is measured from the centre: (0.5, 0.5) turns about the centre,
+// (0, 0) about the bounding box's bottom-left corner.
+void rotatedEllipse(Style style, const rynPoint* centre, const rynDimension* dim, int segments,
+                    float size, float rotation, const rynPoint* pivot) {
+    const float px = centre->x + (pivot->x - 0.5f) * dim->width;
+    const float py = centre->y + (pivot->y - 0.5f) * dim->height;
+    glPushMatrix();
+    applyObjectTransform(px, py, rotation);
+    ellipse(style, centre->x, centre->y, dim->width, dim->height, segments, size, -px, -py);
+    glPopMatrix();
+}
+
+void polygon(Style style, int count, const rynPoint* points) {
+    glBegin(closedMode(style, GL_POLYGON));
+    for (int i = 0; i < count; ++i) {
+        glVertex2f(points[i].x, points[i].y);
+    }
+    glEnd();
+}
+
+// First to last through the list's own cursor, which is left at the end.
+void polygonOfList(Style style, int listID) {
+    glBegin(closedMode(style, GL_POLYGON));
+    for (void* p = rynLinkedListGetFirst(listID); p != nullptr; p = rynLinkedListGetNext(listID)) {
+        const rynPoint* point = static_cast<const rynPoint*>(p);
+        glVertex2f(point->x, point->y);
+    }
+    glEnd();
+}
+
+} // namespace
+
+extern "C" {
+
+// ---- Points and segments --------------------------------------------------------
+
+void rynGraphicsRenderPoint0(float x, float y, float size) {
+    glPointSize(size);
+    glBegin(GL_POINTS);
+    glVertex2f(x, y);
+    glEnd();
+}
+
+void rynGraphicsRenderPoint1(const rynPoint* point, float size) {
+    rynGraphicsRenderPoint0(point->x, point->y, size);
+}
+
+void rynGraphicsRenderLine0(float x1, float y1, float x2, float y2, float width) {
+    glLineWidth(width);
+    glBegin(GL_LINES);
+    glVertex2f(x1, y1);
+    glVertex2f(x2, y2);
+    glEnd();
+}
+
+void rynGraphicsRenderLine1(const rynPoint* p1, const rynPoint* p2, float width) {
+    rynGraphicsRenderLine0(p1->x, p1->y, p2->x, p2->y, width);
+}
+
+void rynGraphicsRenderLine2(const rynPoint* p1, const rynPoint* p2, float width, float rotation) {
+    rynGraphicsRenderLine3(p1, p2, width, rotation, &kDefaultPivot);
+}
+
+void rynGraphicsRenderLine3(const rynPoint* p1, const rynPoint* p2, float width, float rotation,
+                            const rynPoint* pivot) {
+    const float px = p1->x + (p2->x - p1->x) * pivot->x;
+    const float py = p1->y + (p2->y - p1->y) * pivot->y;
+    glPushMatrix();
+    applyObjectTransform(px, py, rotation);
+    glLineWidth(width);
+    glBegin(GL_LINES);
+    glVertex2f(p1->x - px, p1->y - py);
+    glVertex2f(p2->x - px, p2->y - py);
+    glEnd();
+    glPopMatrix();
+}
+
+// ---- Rectangles ---------------------------------------------------------------
+
+void rynGraphicsRenderPointRect0(float x, float y, float w, float h, float size) {
+    rect(Style::Point, x, y, w, h, size);
+}
+
+void rynGraphicsRenderPointRect1(const rynPoint* pos, const rynDimension* dim, float size) {
+    rynGraphicsRenderPointRect0(pos->x, pos->y, dim->width, dim->height, size);
+}
+
+void rynGraphicsRenderPointRect2(const rynRect* r, float size) {
+    rynGraphicsRenderPointRect0(r->x, r->y, r->width, r->height, size);
+}
+
+void rynGraphicsRenderPointRect3(const rynRect* r, float size, float rotation) {
+    rynGraphicsRenderPointRect4(r, size, rotation, &kDefaultPivot);
+}
+
+void rynGraphicsRenderPointRect4(const rynRect* r, float size, float rotation,
+                                 const rynPoint* pivot) {
+    rotatedRect(Style::Point, r, size, rotation, pivot);
+}
+
+void rynGraphicsRenderLineRect0(float x, float y, float w, float h, float width) {
+    rect(Style::Line, x, y, w, h, width);
+}
+
+void rynGraphicsRenderLineRect1(const rynPoint* pos, const rynDimension* dim, float width) {
+    rynGraphicsRenderLineRect0(pos->x, pos->y, dim->width, dim->height, width);
+}
+
+void rynGraphicsRenderLineRect2(const rynRect* r, float width) {
+    rynGraphicsRenderLineRect0(r->x, r->y, r->width, r->height, width);
+}
+
+void rynGraphicsRenderLineRect3(const rynRect* r, float width, float rotation) {
+    rynGraphicsRenderLineRect4(r, width, rotation, &kDefaultPivot);
+}
+
+void rynGraphicsRenderLineRect4(const rynRect* r, float width, float rotation,
+                                const rynPoint* pivot) {
+    rotatedRect(Style::Line, r, width, rotation, pivot);
+}
+
+void rynGraphicsRenderSolidRect0(float x, float y, float w, float h) {
+    rect(Style::Solid, x, y, w, h, 0.0f);
+}
+
+void rynGraphicsRenderSolidRect1(const rynPoint* pos, const rynDimension* dim) {
+    rynGraphicsRenderSolidRect0(pos->x, pos->y, dim->width, dim->height);
+}
+
+void rynGraphicsRenderSolidRect2(const rynRect* r) {
+    rynGraphicsRenderSolidRect0(r->x, r->y, r->width, r->height);
+}
+
+void rynGraphicsRenderSolidRect3(const rynRect* r, float rotation) {
+    rynGraphicsRenderSolidRect4(r, rotation, &kDefaultPivot);
+}
+
+void rynGraphicsRenderSolidRect4(const rynRect* r, float rotation, const rynPoint* pivot) {
+    rotatedRect(Style::Solid, r, 0.0f, rotation, pivot);
+}
+
+// ---- Ellipses -----------------------------------------------------------------
+
+void rynGraphicsRenderPointElips0(float cx, float cy, float w, float h, int segments, float size) {
+    ellipse(Style::Point, cx, cy, w, h, segments, size, 0.0f, 0.0f);
+}
+
+void rynGraphicsRenderPointElips1(const rynPoint* centre, const rynDimension* dim, int segments,
+                                  float size) {
+    rynGraphicsRenderPointElips0(centre->x, centre->y, dim->width, dim->height, segments, size);
+}
+
+void rynGraphicsRenderPointElips2(const rynPoint* centre, const rynDimension* dim, int segments,
+                                  float size, float rotation) {
+    rynGraphicsRenderPointElips3(centre, dim, segments, size, rotation, &kDefaultPivot);
+}
+
+void rynGraphicsRenderPointElips3(const rynPoint* centre, const rynDimension* dim, int segments,
+                                  float size, float rotation, const rynPoint* pivot) {
+    rotatedEllipse(Style::Point, centre, dim, segments, size, rotation, pivot);
+}
+
+void rynGraphicsRenderLineElips0(float cx, float cy, float w, float h, int segments, float width) {
+    ellipse(Style::Line, cx, cy, w, h, segments, width, 0.0f, 0.0f);
+}
+
+void rynGraphicsRenderLineElips1(const rynPoint* centre, const rynDimension* dim, int segments,
+                                 float width) {
+    rynGraphicsRenderLineElips0(centre->x, centre->y, dim->width, dim->height, segments, width);
+}
+
+void rynGraphicsRenderLineElips2(const rynPoint* centre, const rynDimension* dim, int segments,
+                                 float width, float rotation) {
+    rynGraphicsRenderLineElips3(centre, dim, segments, width, rotation, &kDefaultPivot);
+}
+
+void rynGraphicsRenderLineElips3(const rynPoint* centre, const rynDimension* dim, int segments,
+                                 float width, float rotation, const rynPoint* pivot) {
+    rotatedEllipse(Style::Line, centre, dim, segments, width, rotation, pivot);
+}
+
+void rynGraphicsRenderSolidElips0(float cx, float cy, float w, float h, int segments) {
+    ellipse(Style::Solid, cx, cy, w, h, segments, 0.0f, 0.0f, 0.0f);
+}
+
+void rynGraphicsRenderSolidElips1(const rynPoint* centre, const rynDimension* dim, int segments) {
+    rynGraphicsRenderSolidElips0(centre->x, centre->y, dim->width, dim->height, segments);
+}
+
+void rynGraphicsRenderSolidElips2(const rynPoint* centre, const rynDimension* dim, int segments,
+                                  float rotation) {
+    rynGraphicsRenderSolidElips3(centre, dim, segments, rotation, &kDefaultPivot);
+}
+
+void rynGraphicsRenderSolidElips3(const rynPoint* centre, const rynDimension* dim, int segments,
+                                  float rotation, const rynPoint* pivot) {
+    rotatedEllipse(Style::Solid, centre, dim, segments, 0.0f, rotation, pivot);
+}
+
+// ---- Polygons -----------------------------------------------------------------
+
+void rynGraphicsRenderPointPolygon0(int count, const rynPoint* points, float size) {
+    glPointSize(size);
+    polygon(Style::Point, count, points);
+}
+
+void rynGraphicsRenderPointPolygon1(int listID, float size) {
+    glPointSize(size);
+    polygonOfList(Style::Point, listID);
+}
+
+void rynGraphicsRenderPointPolygon2(const rynPolygon* shape, float size) {
+    rynGraphicsRenderPointPolygon0(shape->count, shape->points, size);
+}
+
+void rynGraphicsRenderLinePolygon0(int count, const rynPoint* points, float width) {
+    glLineWidth(width);
+    polygon(Style::Line, count, points);
+}
+
+// Takes no width: draws with the one the last line drawing left.
+void rynGraphicsRenderLinePolygon1(int listID) {
+    polygonOfList(Style::Line, listID);
+}
+
+void rynGraphicsRenderLinePolygon2(const rynPolygon* shape, float width) {
+    rynGraphicsRenderLinePolygon0(shape->count, shape->points, width);
+}
+
+void rynGraphicsRenderSolidPolygon0(int count, const rynPoint* points) {
+    polygon(Style::Solid, count, points);
+}
+
+void rynGraphicsRenderSolidPolygon1(int listID) {
+    polygonOfList(Style::Solid, listID);
+}
+
+void rynGraphicsRenderSolidPolygon2(const rynPolygon* shape) {
+    rynGraphicsRenderSolidPolygon0(shape->count, shape->points);
+}
+
+} // extern "C"

@@ -1,0 +1,10 @@
+# TGA reading through the image buffer (no display), and screenshots (display).
+find_package(SDL2 REQUIRED)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+ryn_add_gtest(ryncore_tga_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/ryntga_test.cpp
+    LIBS RynCore SDL2::SDL2 OpenGL::GL)
+ryn_add_gtest(ryncore_capture_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/ryncapture_test.cpp
+    LIBS RynCore SDL2::SDL2 OpenGL::GL
+    DISPLAY)
