@@ -374,8 +374,11 @@ RYN_API void rynPhysWorldDestroy(void);
 /* One 0.016 s step, then every body's listeners, then the contact listener. */
 RYN_API void rynPhysWorldUpdate(void);
 
-/* The overlay: when switched on (off by default) it draws the bodies' outlines
- * into the current scene; for now it draws nothing. */
+/* The overlay: when switched on (off by default) Execute outlines every
+ * body's rectangle, one pixel wide, through the active camera, so it belongs
+ * inside the game's world drawing. Colours: static grey, awake dynamic green,
+ * asleep dark green, awake bullet yellow, out of the world box red. The
+ * current colour, line width and blending mode are as before afterwards. */
 RYN_API void rynPhysRendererSetEnabled(bool enabled);
 RYN_API void rynPhysRendererExecute(void);
 

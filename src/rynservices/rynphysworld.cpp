@@ -180,18 +180,6 @@ void rynPhysWorldUpdate(void) {
     }
 }
 
-void rynPhysRendererSetEnabled(bool enabled) {
-    gState.rendererEnabled = enabled;
-}
-
-void rynPhysRendererExecute(void) {
-    if (!gState.rendererEnabled || gState.world.world == nullptr) {
-        return;
-    }
-    // Draws the outlines of the bodies over the scene once RynCore's
-    // primitives exist; until then the overlay stays empty.
-}
-
 void rynPhysContactSetListener(rynPhysContactListener listener) {
     gState.contactListener = listener;
 }
