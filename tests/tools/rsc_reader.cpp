@@ -1,8 +1,13 @@
 #include "rsc_reader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+#include "ryncore.h"
+#include "rynutil.h"
 
 namespace rscTest {
 
@@ -16,54 +21,75 @@ std::filesystem::path resolve(const std::string& gamePath) {
     return resourceFolder() / p;
 }
 
+namespace {
+
+// The engine reads resources below its resource path: point it at the
+// generated folder once (the working path is recorded there, then the test's
+// own working directory comes back).
+void useEngineFileSystem() {
+    static const bool ready = [] {
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(resourceFolder());
+        const bool ok = rynFileSystemInit();
+        rynFileSystemSetResourcePath("/");
+        std::filesystem::current_path(previous);
+        return ok;
+    }();
+    (void)ready;
+}
+
+std::string engineName(const std::filesystem::path& file) {
+    return file.lexically_relative(resourceFolder()).generic_string();
+}
+
+} // namespace
+
+// Through the engine's own TGA reader (the image buffer); the depth comes from
+// the header, which the buffer does not report.
 std::optional<Picture> readPicture(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    uint8_t header[18];
+    if (!in || !in.read(reinterpret_cast<char*>(header), sizeof header)) {
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (bytes.size() < 18 || bytes[0] != 0 || bytes[1] != 0 || bytes[2] != 2) {
-        return std::nullopt;
-    }
+    useEngineFileSystem();
+    rynImgBufferLoad(engineName(file).c_str());
     Picture p;
-    p.width = bytes[12] | bytes[13] << 8;
-    p.height = bytes[14] | bytes[15] << 8;
-    p.bytesPerPixel = bytes[16] / 8;
+    p.width = rynImgBufferGetWidth();
+    p.height = rynImgBufferGetHeight();
+    p.bytesPerPixel = header[16] / 8;
     if (p.width <= 0 || p.height <= 0 || (p.bytesPerPixel != 3 && p.bytesPerPixel != 4)) {
+        rynImgBufferFree();
         return std::nullopt;
     }
-    size_t size = size_t(p.width) * p.height * p.bytesPerPixel;
-    if (bytes.size() != 18 + size) {
-        return std::nullopt;
+    p.pixels.resize(size_t(p.width) * p.height * p.bytesPerPixel);
+    for (int y = 0; y < p.height; y++) {
+        for (int x = 0; x < p.width; x++) {
+            rynColor c;
+            rynImgBufferGetPixel(x, y, &c);
+            uint8_t* out = &p.pixels[(size_t(y) * p.width + x) * size_t(p.bytesPerPixel)];
+            const float channels[4] = {c.red, c.green, c.blue, c.alpha};
+            for (int k = 0; k < p.bytesPerPixel; k++) {
+                out[k] = uint8_t(std::lround(channels[k] * 255.0f));
+            }
+        }
     }
-    p.pixels.assign(bytes.begin() + 18, bytes.end());
-    for (size_t i = 0; i < size; i += size_t(p.bytesPerPixel)) {
-        std::swap(p.pixels[i], p.pixels[i + 2]);
-    }
+    rynImgBufferFree();
     return p;
 }
 
-static std::string upper(std::string s) {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') {
-            c = char(c - 'a' + 'A');
-        }
-    }
-    return s;
-}
-
+// The engine's folder listing, which the sprite loader plays in list order.
 std::vector<std::filesystem::path> listFrames(const std::filesystem::path& folder) {
+    useEngineFileSystem();
     std::vector<std::filesystem::path> frames;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (upper(entry.path().extension().string()) == ".TGA") {
-            frames.push_back(entry.path());
-        }
+    const int list = rynLinkedListCreate();
+    rynFileSystemQueryFiles((engineName(folder) + "/").c_str(), list, "tga");
+    for (void* name = rynLinkedListGetFirst(list); name != nullptr;
+         name = rynLinkedListGetNext(list)) {
+        frames.push_back(folder / static_cast<const char*>(name));
+        std::free(name);
     }
-    std::sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) {
-        return upper(a.filename().string()) < upper(b.filename().string());
-    });
+    rynLinkedListDestroy(list);
     return frames;
 }
 

@@ -1,9 +1,6 @@
-// Reads the generated resource folder the way the engine will: TGA pictures
-// (uncompressed, 24 or 32 bits, pixels from offset 18, rows bottom-up) and
-// sprite folders (every *.tga of a folder, listed by upper-cased name).
-//
-// The engine's own TGA reader and sprite loader are not there yet; once they
-// are, readPicture and listFrames are the only two functions to switch.
+// Reads the generated resource folder through the engine itself: pictures with
+// its TGA reader (the image buffer), sprite folders with the folder listing
+// its sprite loader plays in order.
 #ifndef RYN_TESTS_RSC_READER_H
 #define RYN_TESTS_RSC_READER_H
 
