@@ -42,7 +42,9 @@ void BM_ListGet1000(benchmark::State& state) {
 BENCHMARK(BM_ListGet1000);
 
 int fires = 0;
-void onTimer(void*) { fires++; }
+void onTimer(void*) {
+    fires++;
+}
 
 void BM_TimerTick1000(benchmark::State& state) {
     rynTimerInit();

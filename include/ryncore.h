@@ -340,14 +340,13 @@ RYN_API void rynGraphicsRenderImg5(int imgID, const rynRect* rect, const rynRect
                                    float rotation, const rynPoint* pivot);
 RYN_API void rynGraphicsRenderSprite0(int imgID, int frame, const rynRect* rect);
 RYN_API void rynGraphicsRenderSprite1(int imgID, int frame, const rynRect* rect, float rotation);
-RYN_API void rynGraphicsRenderSprite2(int imgID, int frame, const rynRect* rect,
-                                      const rynRect* uv);
-RYN_API void rynGraphicsRenderSprite3(int imgID, int frame, const rynRect* rect,
-                                      const rynRect* uv, float rotation);
+RYN_API void rynGraphicsRenderSprite2(int imgID, int frame, const rynRect* rect, const rynRect* uv);
+RYN_API void rynGraphicsRenderSprite3(int imgID, int frame, const rynRect* rect, const rynRect* uv,
+                                      float rotation);
 RYN_API void rynGraphicsRenderSprite4(int imgID, int frame, const rynRect* rect, float rotation,
                                       const rynPoint* pivot);
-RYN_API void rynGraphicsRenderSprite5(int imgID, int frame, const rynRect* rect,
-                                      const rynRect* uv, float rotation, const rynPoint* pivot);
+RYN_API void rynGraphicsRenderSprite5(int imgID, int frame, const rynRect* rect, const rynRect* uv,
+                                      float rotation, const rynPoint* pivot);
 
 /* ---- Fonts and text ---------------------------------------------------------
  * A font is a TGA picture with power-of-two sides holding 256 glyph cells in

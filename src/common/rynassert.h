@@ -34,8 +34,7 @@ template <typename T> inline T* checkedAlloc(T* p, const char* source, int line)
 } // namespace ryn
 
 // The report quotes the expression exactly as written at the call.
-#define RYN_ASSERT(expr)                                                                           \
-    ((expr) ? (void)0 : ::ryn::assertFailed(#expr, RYN_SOURCE, __LINE__))
+#define RYN_ASSERT(expr) ((expr) ? (void)0 : ::ryn::assertFailed(#expr, RYN_SOURCE, __LINE__))
 
 // Fails unconditionally with the given expression text.
 #define RYN_ASSERT_FAIL(text) ::ryn::assertFailed(text, RYN_SOURCE, __LINE__)

@@ -9,13 +9,21 @@ void rynRectSet(rynRect* rect, float x, float y, float width, float height) {
     rect->height = height;
 }
 
-float rynRectMidX(const rynRect* rect) { return rect->x + rect->width / 2.0f; }
+float rynRectMidX(const rynRect* rect) {
+    return rect->x + rect->width / 2.0f;
+}
 
-float rynRectMidY(const rynRect* rect) { return rect->y + rect->height / 2.0f; }
+float rynRectMidY(const rynRect* rect) {
+    return rect->y + rect->height / 2.0f;
+}
 
-float rynRectXPlusW(const rynRect* rect) { return rect->x + rect->width; }
+float rynRectXPlusW(const rynRect* rect) {
+    return rect->x + rect->width;
+}
 
-float rynRectYPlusH(const rynRect* rect) { return rect->y + rect->height; }
+float rynRectYPlusH(const rynRect* rect) {
+    return rect->y + rect->height;
+}
 
 bool rynRectEquals(const rynRect* a, const rynRect* b) {
     return a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height;

@@ -28,7 +28,9 @@ struct Vec3 {
     float x, y, z;
 };
 
-float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float dot(const Vec3& a, const Vec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 } // namespace
 
@@ -78,8 +80,8 @@ bool rynIntersectionCircleAndPoint(const rynPoint* centre, float radius, const r
     return rynMathDistance(point->x, point->y, centre->x, centre->y) < radius;
 }
 
-bool rynIntersectionCircleAndCircle(const rynPoint* centre1, float radius1,
-                                    const rynPoint* centre2, float radius2) {
+bool rynIntersectionCircleAndCircle(const rynPoint* centre1, float radius1, const rynPoint* centre2,
+                                    float radius2) {
     return radius1 + radius2 >= rynMathDistance(centre1->x, centre1->y, centre2->x, centre2->y);
 }
 

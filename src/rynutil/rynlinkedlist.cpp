@@ -17,8 +17,8 @@ struct Node {
 struct List {
     int32_t id;
     int32_t count;
-    Node head; // holds no object; head.next is the first node
-    Node* last; // &head while empty
+    Node head;    // holds no object; head.next is the first node
+    Node* last;   // &head while empty
     Node* cursor; // nullptr is "none"; never &head
 };
 
@@ -60,7 +60,9 @@ Node* newNode(void* obj, Node* prev, Node* next) {
     return n;
 }
 
-void* objAt(const Node* n) { return n != nullptr ? n->obj : nullptr; }
+void* objAt(const Node* n) {
+    return n != nullptr ? n->obj : nullptr;
+}
 
 void* first(List* list) {
     list->cursor = list->head.next;
@@ -139,7 +141,9 @@ void rynLinkedListDestroy(int listID) {
     std::free(list);
 }
 
-void rynLinkedListClear(int listID) { clearNodes(lookup(listID)); }
+void rynLinkedListClear(int listID) {
+    clearNodes(lookup(listID));
+}
 
 void rynLinkedListAdd(int listID, void* obj) {
     RYN_ASSERT(listID>0);

@@ -17,13 +17,21 @@ uint32_t advance() {
 
 extern "C" {
 
-float rynMathDegreeToRadian(float degrees) { return degrees * kDegToRad; }
+float rynMathDegreeToRadian(float degrees) {
+    return degrees * kDegToRad;
+}
 
-float rynMathRadianToDegree(float radians) { return radians * kRadToDeg; }
+float rynMathRadianToDegree(float radians) {
+    return radians * kRadToDeg;
+}
 
-float rynMathSin(float degrees) { return std::sin(rynMathDegreeToRadian(degrees)); }
+float rynMathSin(float degrees) {
+    return std::sin(rynMathDegreeToRadian(degrees));
+}
 
-float rynMathCos(float degrees) { return std::cos(rynMathDegreeToRadian(degrees)); }
+float rynMathCos(float degrees) {
+    return std::cos(rynMathDegreeToRadian(degrees));
+}
 
 float rynMathDegree(float x1, float y1, float x2, float y2) {
     const float dx = x2 - x1;
@@ -61,15 +69,25 @@ float rynMathDistance(float x1, float y1, float x2, float y2) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-float rynMathSqrt(float value) { return std::sqrt(value); }
+float rynMathSqrt(float value) {
+    return std::sqrt(value);
+}
 
-float rynMathAbs(float value) { return value > 0 ? value : -value; }
+float rynMathAbs(float value) {
+    return value > 0 ? value : -value;
+}
 
-float rynMathSign(float value) { return value < 0 ? -1.0f : 1.0f; }
+float rynMathSign(float value) {
+    return value < 0 ? -1.0f : 1.0f;
+}
 
-float rynMathMin(float a, float b) { return a < b ? a : b; }
+float rynMathMin(float a, float b) {
+    return a < b ? a : b;
+}
 
-float rynMathMax(float a, float b) { return a > b ? a : b; }
+float rynMathMax(float a, float b) {
+    return a > b ? a : b;
+}
 
 int rynMathClampInt(int value, int min, int max) {
     if (value < min) {
@@ -91,7 +109,9 @@ float rynMathClampFloat(float value, float min, float max) {
     return value;
 }
 
-bool rynMathIsInRangeInt(int value, int min, int max) { return min < value && value < max; }
+bool rynMathIsInRangeInt(int value, int min, int max) {
+    return min < value && value < max;
+}
 
 bool rynMathIsInRangeFloat(float value, float min, float max) {
     return min < value && value < max;
@@ -108,7 +128,9 @@ bool rynMathIsPowerTwo(float value) {
     return false;
 }
 
-void rynMathSetSeed(uint32_t seed) { generatorState = seed; }
+void rynMathSetSeed(uint32_t seed) {
+    generatorState = seed;
+}
 
 int rynMathRandomInt(int min, int max) {
     const uint32_t state = advance();

@@ -5,11 +5,17 @@
 // A stack is a list: bottom is the first node, top the last.
 extern "C" {
 
-int rynStackCreate(void) { return rynLinkedListCreate(); }
+int rynStackCreate(void) {
+    return rynLinkedListCreate();
+}
 
-void rynStackDestroy(int stackID) { rynLinkedListDestroy(stackID); }
+void rynStackDestroy(int stackID) {
+    rynLinkedListDestroy(stackID);
+}
 
-void rynStackPush(int stackID, void* obj) { rynLinkedListAdd(stackID, obj); }
+void rynStackPush(int stackID, void* obj) {
+    rynLinkedListAdd(stackID, obj);
+}
 
 void* rynStackPop(int stackID) {
     void* obj = rynLinkedListGetLast(stackID);
@@ -18,10 +24,16 @@ void* rynStackPop(int stackID) {
     return obj;
 }
 
-void* rynStackPeek(int stackID) { return rynLinkedListGetLast(stackID); }
+void* rynStackPeek(int stackID) {
+    return rynLinkedListGetLast(stackID);
+}
 
-bool rynStackIsEmpty(int stackID) { return rynLinkedListSize(stackID) == 0; }
+bool rynStackIsEmpty(int stackID) {
+    return rynLinkedListSize(stackID) == 0;
+}
 
-int rynStackSize(int stackID) { return rynLinkedListSize(stackID); }
+int rynStackSize(int stackID) {
+    return rynLinkedListSize(stackID);
+}
 
 } // extern "C"

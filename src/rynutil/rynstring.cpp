@@ -10,11 +10,15 @@
 #include "common/rynassert.h"
 
 // Characters arrive as int and compare as signed 8-bit chars.
-static inline char asChar(int chr) { return static_cast<char>(chr); }
+static inline char asChar(int chr) {
+    return static_cast<char>(chr);
+}
 
 extern "C" {
 
-int rynStringGetLength(const char* text) { return static_cast<int>(std::strlen(text)); }
+int rynStringGetLength(const char* text) {
+    return static_cast<int>(std::strlen(text));
+}
 
 char* rynStringGetChrAdress(const char* text, int chr) {
     return const_cast<char*>(std::strchr(text, asChar(chr)));
@@ -30,7 +34,9 @@ int rynStringGetChrPosition(const char* text, int chr) {
     return -1;
 }
 
-bool rynStringEquals(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+bool rynStringEquals(const char* a, const char* b) {
+    return std::strcmp(a, b) == 0;
+}
 
 char* rynStringConcat(const char* a, const char* b) {
     const size_t la = std::strlen(a);
@@ -41,7 +47,9 @@ char* rynStringConcat(const char* a, const char* b) {
     return s;
 }
 
-char* rynStringConcat1(char* dst, const char* src) { return std::strcat(dst, src); }
+char* rynStringConcat1(char* dst, const char* src) {
+    return std::strcat(dst, src);
+}
 
 char* rynStringConcatEx(const char* src, int start, int end, const char* src2, int start2,
                         int end2) {
@@ -59,7 +67,9 @@ char* rynStringConcatEx(const char* src, int start, int end, const char* src2, i
     return s;
 }
 
-char* rynStringCopy(char* dst, const char* src) { return std::strcpy(dst, src); }
+char* rynStringCopy(char* dst, const char* src) {
+    return std::strcpy(dst, src);
+}
 
 char* rynStringCopyEx(char* dst, const char* src, int start, int end) {
     if (end <= start) {
@@ -123,7 +133,9 @@ char* rynString2UpperCase(char* text) {
     return text;
 }
 
-float rynString2Float(const char* text) { return std::strtof(text, nullptr); }
+float rynString2Float(const char* text) {
+    return std::strtof(text, nullptr);
+}
 
 int rynString2Int(const char* text) {
     // strtol instead of atoi: an out-of-range number saturates rather than being undefined.
@@ -141,7 +153,9 @@ bool rynString2Bool(const char* text) {
     return text != nullptr && std::strcmp(text, "true") == 0;
 }
 
-char* rynStringParse(char* text, const char* delimiters) { return std::strtok(text, delimiters); }
+char* rynStringParse(char* text, const char* delimiters) {
+    return std::strtok(text, delimiters);
+}
 
 void rynStringFormatInt(int width, char* buffer, int value) {
     char digits[20];

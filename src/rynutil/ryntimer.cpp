@@ -48,7 +48,9 @@ void fireIfDue(void* p) {
 
 extern "C" {
 
-void rynTimerInit(void) { timerList = rynLinkedListCreate(); }
+void rynTimerInit(void) {
+    timerList = rynLinkedListCreate();
+}
 
 void rynTimerDeInit(void) {
     // Timers still alive are freed with their list.
@@ -78,11 +80,17 @@ void rynTimerDestroy(int timerID) {
     std::free(t);
 }
 
-void rynTimerStart(int timerID) { find(timerID)->running = true; }
+void rynTimerStart(int timerID) {
+    find(timerID)->running = true;
+}
 
-void rynTimerStop(int timerID) { find(timerID)->running = false; }
+void rynTimerStop(int timerID) {
+    find(timerID)->running = false;
+}
 
-bool rynTimerIsRunning(int timerID) { return find(timerID)->running; }
+bool rynTimerIsRunning(int timerID) {
+    return find(timerID)->running;
+}
 
 void rynTimerUpdateDelaySeconds(int timerID, float delaySeconds) {
     find(timerID)->delay = delaySeconds;

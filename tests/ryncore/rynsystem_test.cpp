@@ -6,7 +6,9 @@
 
 namespace {
 
-TEST(Clock, ZeroBeforeTheFirstUpdate) { EXPECT_EQ(rynSystemGetElapsedSeconds(), 0.0f); }
+TEST(Clock, ZeroBeforeTheFirstUpdate) {
+    EXPECT_EQ(rynSystemGetElapsedSeconds(), 0.0f);
+}
 
 TEST(Clock, ElapsedSecondsFromTheCounter) {
     rynTestingSetClock(10000000, 5000, 1234);

@@ -191,7 +191,6 @@ TEST_F(AnimatorTest, AnimatorsStepIndependently) {
     EXPECT_EQ(rynAnimatorGetIndex(b), 1);
 }
 
-
 TEST_F(AnimatorTest, UnknownAnimatorIsReported) {
     int id = rynAnimatorCreate(4, 0.1f);
     EXPECT_DEATH(rynAnimatorGetIndex(id + 1), rynTest::assertReport("animator!=NULL", kSource));

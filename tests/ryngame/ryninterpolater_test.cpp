@@ -120,7 +120,6 @@ TEST_F(InterpolaterTest, InterpolatersRunIndependently) {
     EXPECT_EQ(rynInterpolaterGetValue(down), 6.0f);
 }
 
-
 TEST_F(InterpolaterTest, ContractViolationsAreReported) {
     EXPECT_DEATH(rynInterpolaterCreate(0, 1, -1), rynTest::assertReport("duration>=0", kSource));
     EXPECT_DEATH(rynInterpolaterCreate(0, 1, NAN), rynTest::assertReport("duration>=0", kSource));

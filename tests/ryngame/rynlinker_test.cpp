@@ -256,7 +256,6 @@ TEST_F(LinkerTest, LinkersAreFoundByTheirOwnIds) {
     expectRect(child, 0, 0, 1, 1);
 }
 
-
 TEST_F(LinkerTest, ContractViolationsAreReported) {
     const rynPoint points[] = {{0, 0}};
     EXPECT_DEATH(rynLinkerCreate(nullptr, points),

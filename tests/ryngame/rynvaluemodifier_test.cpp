@@ -143,7 +143,6 @@ TEST_F(ValueModifierTest, ModifiersDriveTheirOwnVariables) {
     EXPECT_EQ(gone, 0.0f);
 }
 
-
 TEST_F(ValueModifierTest, ContractViolationsAreReported) {
     EXPECT_DEATH(rynValueModifierCreate(2, nullptr, 0, 1, 1, 0),
                  rynTest::assertReport("value!=NULL", kSource));

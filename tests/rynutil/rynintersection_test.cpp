@@ -31,7 +31,7 @@ TEST(Intersection, RectangleContainsItsEdges) {
     struct Case {
         float x, y;
         bool inside;
-    } cases[] = {{0, 0, true},  {10, 10, true},    {10, 0, true},  {5, 5, true},
+    } cases[] = {{0, 0, true},        {10, 10, true},      {10, 0, true},    {5, 5, true},
                  {10.001f, 5, false}, {-0.001f, 5, false}, {5, 10.5f, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << k.x << "," << k.y);
@@ -59,9 +59,9 @@ TEST(Intersection, Segments) {
         bool cross;
     } cases[] = {
         {{0, 0}, {10, 10}, {0, 10}, {10, 0}, true},
-        {{0, 0}, {10, 0}, {0, 1}, {10, 1}, false},  // parallel
-        {{0, 0}, {10, 0}, {5, 0}, {15, 0}, false},  // collinear overlap
-        {{0, 0}, {1, 1}, {5, 0}, {0, 5}, false},    // short of each other
+        {{0, 0}, {10, 0}, {0, 1}, {10, 1}, false}, // parallel
+        {{0, 0}, {10, 0}, {5, 0}, {15, 0}, false}, // collinear overlap
+        {{0, 0}, {1, 1}, {5, 0}, {0, 5}, false},   // short of each other
     };
     for (const Case& k : cases) {
         EXPECT_EQ(rynIntersectionLineAndLine(&k.p1, &k.p2, &k.q1, &k.q2), k.cross);
@@ -74,11 +74,10 @@ TEST(Intersection, RectangleAndSegment) {
         rynPoint s, e;
         bool hit;
     } cases[] = {
-        {{-5, 5}, {15, 5}, true},   // through two sides
-        {{-5, -5}, {-1, 20}, false},
-        {{5, 5}, {50, 50}, true},   // starts inside
-        {{50, 50}, {5, 5}, true},   // ends inside
-        {{-5, 20}, {20, -5}, true}, // cuts a corner
+        {{-5, 5}, {15, 5}, true},                              // through two sides
+        {{-5, -5}, {-1, 20}, false}, {{5, 5}, {50, 50}, true}, // starts inside
+        {{50, 50}, {5, 5}, true},                              // ends inside
+        {{-5, 20}, {20, -5}, true},                            // cuts a corner
     };
     for (const Case& k : cases) {
         EXPECT_EQ(rynIntersectionRectAndLine(&r, &k.s, &k.e), k.hit);

@@ -50,7 +50,8 @@ TEST_F(StackTest, StacksAreListsFromTheSameSequence) {
 }
 
 TEST_F(StackTest, PoppingAnEmptyStackIsReported) {
-    EXPECT_DEATH(rynStackPop(stack), rynTest::assertReport("obj!=NULL", "src/rynutil/rynlinkedlist"));
+    EXPECT_DEATH(rynStackPop(stack),
+                 rynTest::assertReport("obj!=NULL", "src/rynutil/rynlinkedlist"));
     EXPECT_DEATH(rynStackPush(stack, nullptr),
                  rynTest::assertReport("obj!=NULL", "src/rynutil/rynlinkedlist"));
 }

@@ -74,7 +74,8 @@ TEST(String, Contains) {
         {"a", nullptr, false},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(std::string(k.text ? k.text : "(null)") + " / " + (k.part ? k.part : "(null)"));
+        SCOPED_TRACE(std::string(k.text ? k.text : "(null)") + " / " +
+                     (k.part ? k.part : "(null)"));
         EXPECT_EQ(rynStringContains(k.text, k.part), k.expected);
     }
 }

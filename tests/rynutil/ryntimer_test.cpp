@@ -13,7 +13,9 @@ const char* kSource = "src/rynutil/ryntimer";
 
 std::vector<std::string> fired;
 
-void record(void* arg) { fired.push_back(static_cast<const char*>(arg)); }
+void record(void* arg) {
+    fired.push_back(static_cast<const char*>(arg));
+}
 
 class TimerTest : public ::testing::Test {
   protected:
