@@ -1,4 +1,5 @@
 #include "rynengine.h"
+#include "rynengine_testing.h"
 
 #include <cstdlib>
 
@@ -53,24 +54,27 @@ bool rynEngineInit(rynEngineDesc* desc) {
     return true;
 }
 
-void rynEngineRun(void) {
+// One pass of the main loop: either one window event or one frame, never both.
+static void runPass() {
     rynWindowMsg msg;
-    while (!quitRequested) {
-        // One pass: either one window event or one frame, never both.
-        if (rynWindowPeekMsg(&msg)) {
-            continue;
-        }
-        if (!rynWindowIsActive()) {
-            continue;
-        }
-        rynSystemUpdate();
-        rynTimerTick(rynSystemGetElapsedSeconds());
-        rynAudioUpdate();
-        if (engineDesc != nullptr && engineDesc->loopCallback != nullptr) {
-            engineDesc->loopCallback();
-        }
+    if (rynWindowPeekMsg(&msg)) {
+        return;
     }
+    if (!rynWindowIsActive()) {
+        return;
+    }
+    rynSystemUpdate();
+    rynTimerTick(rynSystemGetElapsedSeconds());
+    rynAudioUpdate();
+    if (engineDesc != nullptr && engineDesc->loopCallback != nullptr) {
+        engineDesc->loopCallback();
+    }
+}
 
+void rynEngineRun(void) {
+    while (!quitRequested) {
+        runPass();
+    }
     rynGuiDeInit();
     rynLinkerDeInit();
     rynAnimatorDeInit();
@@ -95,6 +99,18 @@ void rynEngineRun(void) {
 
 void rynEngineExit(void) {
     quitRequested = true;
+}
+
+bool rynTestingEngineRunPass(void) {
+    if (quitRequested) {
+        return false;
+    }
+    runPass();
+    return !quitRequested;
+}
+
+bool rynTestingEngineQuitRequested(void) {
+    return quitRequested;
 }
 
 } // extern "C"

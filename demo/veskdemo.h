@@ -1,0 +1,419 @@
+// VeskDemo: the game's shared declarations. One source per part of the game:
+//   veskframe.cpp          start-up, resources, the frame, post-processing, slow motion, pause
+//   vesklevel.cpp          the level builder and the elevator
+//   veskvehicle.cpp        the player's vehicle, camera follow, player bullets
+//   veskenemies.cpp        Defenders, the turret, enemy bullets
+//   veskdestructibles.cpp  contact rules, lasers, gates, barrels, cargo boxes, explosions, debris
+//   veskscenery.cpp        wall tiles and edges, columns, props, platforms, neon signs, lamps
+//   veskhud.cpp            the heads-up display and the score
+//   vesktitle.cpp          the title and credits screens
+// Everything runs on the one thread of the engine loop. Coordinates are world
+// pixels with y upwards unless a comment says screen.
+#ifndef VESKDEMO_H
+#define VESKDEMO_H
+
+#include <cstdint>
+
+#include "ryncore.h"
+#include "rynengine.h"
+#include "ryngame.h"
+#include "rynservices.h"
+#include "ryntypes.h"
+#include "rynutil.h"
+
+// ---- Start-up and frame (veskframe.cpp) ---------------------------------------
+
+constexpr float kScreenWidth = 1024.0f;
+constexpr float kScreenHeight = 768.0f;
+
+// Every resource of the game, in loading order; -1 until loaded.
+struct DemoResources {
+    int32_t music;
+    int postProcess[8]; // [1..7]: grayscale, sharpen, diagonal blur, inverted, emboss,
+                        // multiplier, shock wave; [0] unused (0, no program)
+    int electricalHose;
+    int font;
+    int logo;
+    int veskRun; // sprite
+    int wallBg, wallEdge;
+    int columnPart, columnBlock;
+    int elevator, elevatorPart;
+    int clawOthers, clawPit;
+    int particleLit;
+    int hut, fence, label, door;
+    int cargoBox;
+    int airVent; // sprite
+    int barrel, barrelSlowMotion;
+    int platform;
+    int clawBody, clawArm, clawHand; // sprites
+    int clawTarget;
+    int defenderAvoid, defenderRotate, defenderFire; // sprites
+    int neonQ2K, neonQ2KParty, neonQ2KSymbol;
+    int weaponIcons[8]; // loaded only
+    int turret;         // sprite
+    int wpnBullet, ewpnBullet;
+    int explosion; // sprite
+    int hudLayout, hudHealth, hudArmor, hudDangerLed, hudEngineLed;
+    int hudWeapon, hudWeaponTxt, hudWeaponBtn, hudBombBar, hudAmmoBar; // sprites
+    int hudBombPanelShadow;
+    int hudBomb; // sprite
+    int hudCockpitGlow;
+    int hudCockpitStill;                    // sprite
+    int hudCockpitCrash, hudCockpitExplode; // sprites, loaded only
+};
+extern DemoResources demoRes;
+
+extern bool useFullScreen;
+extern rynKeyboardState keyboardState;
+extern rynMouseState mouseState;
+extern int mainCamera;
+extern int sceneTarget;
+extern int sceneTargetImage;
+extern int frameTimer;
+extern bool shadowsEnabled;
+extern int currentPostProcess;
+extern rynRect titleLogoRect;
+extern rynEngineDesc demoDesc;
+
+typedef void (*demoSceneFunction)(void);
+
+// The program's entry: fills the descriptor, starts the engine, writes the
+// capability report and runs the game. Returns only when a capability is
+// missing (non-zero status); otherwise the engine ends the process with 0.
+int demoMain(void);
+// demoMain without the main loop: true when the scene was set up. Tests drive
+// the loop themselves through the engine's testing hooks.
+bool demoStartUp(void);
+bool demoWriteCapabilityReport(void);
+void demoInitScene(void);
+void demoLoadResources(void);
+void demoCreatePhysicsWorld(void);
+void demoListenInput(void);
+void demoFrame(void* unused);
+void demoSetScene(demoSceneFunction scene);
+demoSceneFunction demoGetScene(void);
+void demoSelectPostProcess(int number);
+void demoStartSlowMotion(void);
+void demoToggleFramePause(bool pause);
+
+// ---- Contact tags (veskdestructibles.cpp reads them) ------------------------------
+
+enum ContactKind : int32_t {
+    kTagClaw = 0,
+    kTagPlayerBullet = 1,
+    kTagEnemyBullet = 2,
+    kTagBarrel = 3,
+    kTagTurret = 5,
+    kTagDefender = 6,
+};
+
+struct contactTag {
+    int32_t kind;
+    void* owner;
+};
+
+// Owner of the vehicle's tag: the damage model lowers armour, then health.
+struct HealthArmor {
+    int32_t health;
+    int32_t armor;
+};
+
+// A bullet slot, shared layout of the player's and the enemies' pools.
+struct BulletSlot {
+    bool inUse;
+    bool spent;
+    rynRect rect;
+    float angle;
+    float prevX, prevY, prevAngle;
+    int32_t body;
+    contactTag tag;
+};
+
+// ---- Level (vesklevel.cpp) -------------------------------------------------------
+
+void levelBuild(void);
+void elevatorStep(void* unused);
+// The elevator car's rectangle (valid after levelBuild), for tests.
+const rynRect* elevatorCarRect(void);
+
+// ---- Vehicle (veskvehicle.cpp) ---------------------------------------------------
+
+extern rynRect clawBodyRect;
+extern rynRect clawPrevBodyRect;
+extern rynRect clawArmRect;
+extern rynRect clawHandRect;
+extern rynRect clawTargetRect;
+extern float clawTargetAngle;
+extern HealthArmor clawLife;
+extern int32_t weaponAmmo[3];
+extern int32_t bombCount[3];
+extern int32_t selectedWeapon;
+extern int32_t selectedBomb;
+extern bool controlEnabled;
+extern bool hoverOn;
+extern bool clawInvulnerable;
+extern bool clawPaused;
+extern bool clawHitFlash;
+extern bool clawAlive;
+extern int32_t clawBody;
+extern int clawIntroInterpolater; // created by the level builder
+
+void clawCreate(void);
+void clawDraw(void* unused);
+void clawStep(void* unused);
+void clawControl(void* unused, const rynKeyboardState* keyboard, const rynMouseState* mouse);
+void clawKeyHandler(int32_t keyCode);
+void clawLaserHit(void* unused);
+void clawIntroStep(void);
+void clawHandOver(void);
+
+extern bool cameraFollowActive;
+void cameraFollowInit(void);
+void cameraFollowTrack(const float* currentX, const float* previousX);
+void cameraFollowStep(void* unused);
+
+constexpr int kPlayerBulletSlots = 50;
+extern BulletSlot playerBullets[kPlayerBulletSlots];
+void playerBulletsInit(void);
+bool playerBulletFire(float x, float y, float angle, float dx, float dy);
+void playerBulletsStep(void* unused);
+void playerBulletsDraw(void* unused);
+
+// ---- Enemies (veskenemies.cpp) -----------------------------------------------------
+
+struct PositioningData {
+    bool farX;
+    bool farY;
+    bool turn;
+    bool turnToMirrored;
+    float dx;
+    float dy;
+};
+
+struct Defender {
+    bool alive;
+    int32_t layer;
+    rynRect rect;
+    const rynRect* facing; // &kTexNormal or &kTexMirrored
+    int currentAnimator;
+    int currentSprite;
+    int avoidAnimator, rotateAnimator, fireAnimator;
+    int32_t body;
+    contactTag tag;
+    float lastShot;
+    int32_t hits;
+};
+
+struct Turret {
+    int32_t body;
+    int32_t layer;
+    int animator;
+    bool active;
+    rynRect rect;
+    float angle;
+    int32_t hits;
+    contactTag tag;
+    int32_t lastFrame;
+};
+
+extern const rynRect kTexNormal;   // (0, 0, 1, 1)
+extern const rynRect kTexMirrored; // (1, 0, -1, 1)
+
+void defenderSetTarget(const rynRect* target);
+Defender* defenderCreate(void);
+void defenderPlace(Defender* defender, float x, float y);
+void defenderDraw(void* defender);
+void defenderStep(void* defender);
+void defenderLaserHit(void* defender);
+Turret* turretCreate(int32_t layer, float x, float y);
+void turretDraw(void* turret);
+void turretStep(void* turret);
+
+constexpr int kEnemyBulletSlots = 100;
+extern BulletSlot enemyBullets[kEnemyBulletSlots];
+void enemyBulletsInit(void);
+void enemyBulletFire(float x1, float y1, float x2, float y2);
+void enemyBulletsStep(void* unused);
+void enemyBulletsDraw(void* unused);
+
+// ---- Destructibles and effects (veskdestructibles.cpp) ---------------------------
+
+struct Barrel {
+    int32_t body;
+    int32_t layer;
+    bool alive;
+    rynRect rect;
+    float angle;
+    bool slowMotion;
+    int32_t hits;
+    contactTag tag;
+};
+
+struct CargoBox {
+    int32_t body;
+    int32_t layer;
+    bool alive;
+    rynRect rect;
+    float angle;
+};
+
+struct Gate {
+    rynRect hose1;
+    float hose1Angle;
+    rynRect hose2;
+    float hose2Angle;
+    rynRect emitter;
+    float emitterAngle;
+    int32_t beamCount;
+    float stepX, stepY;
+    bool beamOn;
+};
+
+struct GateGroup {
+    int gates; // ID-keyed list of Gate*
+    float period;
+    float lastSwitch;
+    int32_t index;
+};
+
+typedef void (*laserTargetCallback)(void* userData);
+
+void contactDispatch(const rynPhysContact* contact);
+
+void laserSystemInit(void);
+void laserBeamAdd(float x1, float y1, float x2, float y2, const bool* on);
+void laserTargetAdd(const bool* active, const rynRect* rect, laserTargetCallback callback,
+                    void* userData);
+void laserCheckStep(void* unused);
+
+Barrel* barrelCreate(int32_t layer, float x, float y, bool slowMotion);
+void barrelDraw(void* barrel);
+void barrelStep(void* barrel);
+void barrelDetonate(void* barrel);
+
+CargoBox* cargoBoxCreate(int32_t layer, float x, float y);
+void cargoBoxDraw(void* box);
+void cargoBoxLaserHit(void* box);
+
+GateGroup* gateGroupCreate(float period);
+void gateGroupAdd(GateGroup* group, Gate* gate);
+Gate* gateCreate(void);
+void gateSetUpA(Gate* gate, float x);
+void gateSetUpB(Gate* gate, float x);
+void gateSetUpC(Gate* gate, float x);
+void gateDraw(void* gate);
+void gateGroupStep(void* group);
+
+constexpr int kExplosionSlots = 5;
+constexpr int kDebrisPieces = 1000;
+void explosionsInit(void);
+void explosionSpawn(int sprite, const rynRect* rect, float angle, const rynColor* color);
+void explosionsDraw(void* unused);
+void explosionsStep(void* unused);
+void explosionChainReact(const rynPhysExplosionHit* hit);
+int explosionsInUse(void);
+
+void debrisInit(void);
+void debrisShatter(const rynRect* rect, int columns, int rows, int image, int frame, float angle,
+                   float speed, float shrink, float spin);
+void debrisStep(void* unused);
+void debrisDraw(void* unused);
+int debrisInUse(void);
+
+// ---- Scenery (veskscenery.cpp) -----------------------------------------------------
+
+struct Prop {
+    int image;
+    int32_t body; // -1 without one
+    int32_t layer;
+    bool visible;
+    bool castsShadow;
+    rynRect rect;
+    float angle;
+    int animator; // -1 for a still image
+};
+
+struct Neon {
+    int image;
+    rynRect rect;
+    rynColor color;
+    bool visible;
+    float lastToggle;
+    float period;
+};
+
+void wallTileBlockCreate(int i, int j);
+void wallEdgeRowCreate(float x, float y, int count);
+void wallEdgeColumnCreate(float x, float y, int count);
+void columnCreate(float x, float y, int count);
+Prop* propCreate(int image, int32_t layer, float x, float y, float w, float h, bool shadow);
+Prop* animatedPropCreate(int sprite, int32_t layer, float x, float y, float w, float h,
+                         float frameDelay, bool shadow);
+Prop* dynamicPropCreate(int image, int32_t layer, float x, float y, float w, float h, bool shadow);
+Prop* platformCreate(int image, int32_t layer, float x, float y, float w, float h, bool shadow);
+void platformWithBarrelsCreate(float x, float y);
+Neon* neonCreate(int image, float x, float y, float w, float h);
+Neon* blinkingNeonCreate(int image, float x, float y, float w, float h, float startDelay,
+                         float period);
+Neon* lampCreate(int image, float x, float y, float w, float h, float r, float g, float b, float a,
+                 float startDelay, float period);
+void wallTileDraw(void* tile);
+void wallEdgeDraw(void* block);
+void columnPartDraw(void* piece);
+void columnBlockDraw(void* piece);
+void propDraw(void* prop);
+void neonDraw(void* neon);
+
+// Counts of what the scenery has created, for tests.
+struct SceneryCounts {
+    int wallTiles;
+    int wallEdges;
+    int columns;
+    int props;
+    int neons;
+};
+SceneryCounts sceneryCounts(void);
+
+// ---- Heads-up display and score (veskhud.cpp) ----------------------------------
+
+struct HudState {
+    bool displayFlag;
+    bool hidden;
+    bool translucent;
+    bool engineLamp, dangerLamp;
+    int32_t score;
+    int32_t ammo[4];
+    int32_t bombs[4];
+    int32_t selectedWeapon, selectedBomb;
+    int ammoBarAnimator, bombBarAnimator;
+    int32_t ammoBarState, bombBarState; // 0 closed, 1 open, 2 closing, 3 opening
+    int cockpitAnimator;
+    rynRect healthRect, healthTex;
+    rynRect armorRect, armorTex;
+};
+extern HudState hud;
+
+void hudInit(void);
+void hudDraw(void* unused);
+void hudSelectWeapon(int32_t slot);
+void hudSelectBomb(int32_t slot);
+void hudSetAmmo(int32_t slot, int32_t count);
+void hudSetBombs(int32_t slot, int32_t count);
+void hudSetHealth(int32_t value);
+void hudSetArmor(int32_t value);
+void hudSetVisible(bool visible);
+void hudHide(void);
+void hudSetTranslucent(bool translucent);
+void scoreAdd(int32_t points);
+
+// ---- Title and credits (vesktitle.cpp) -------------------------------------------
+
+extern const char kTitleText[]; // 14 characters
+void titleScreen(void);
+void creditsStart(void);
+void creditsDraw(void);
+void creditsEnd(void* unused);
+// Times creditsStart ran, for tests.
+int creditsStartCount(void);
+
+#endif

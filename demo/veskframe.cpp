@@ -1,0 +1,247 @@
+// Start-up, resources, the frame, post-processing, slow motion and pause.
+#include <cstdio>
+
+#include "veskdemo.h"
+
+DemoResources demoRes;
+
+bool useFullScreen = true;
+rynKeyboardState keyboardState;
+rynMouseState mouseState;
+int mainCamera = -1;
+int sceneTarget = -1;
+int sceneTargetImage = -1;
+int frameTimer = -1;
+bool shadowsEnabled = true;
+int currentPostProcess = 0;
+rynRect titleLogoRect = {0.0f, 0.0f, 87.0f, 130.0f};
+rynEngineDesc demoDesc;
+
+namespace {
+
+demoSceneFunction sceneFunction = nullptr;
+const rynColor kFinalColor = {1.0f, 1.0f, 1.0f, 1.0f};
+const rynRect kFullScreenRect = {0.0f, 0.0f, 1024.0f, 800.0f};
+const rynRect kWindowedRect = {0.0f, 0.0f, 1024.0f, 768.0f};
+
+void demoEndSlowMotion(void*) {
+    rynTimerUpdateDelaySeconds(frameTimer, 0.016f);
+    demoSelectPostProcess(0);
+}
+
+void fillDescriptor() {
+    demoDesc.loopCallback = demoListenInput;
+    demoDesc.width = static_cast<int32_t>(kScreenWidth);
+    demoDesc.height = static_cast<int32_t>(kScreenHeight);
+    demoDesc.fullScreen = useFullScreen;
+    demoDesc.showCursor = !useFullScreen;
+    demoDesc.title = "Vesk Demo";
+    demoDesc.resourceFolder = "\\rsc\\VeskDemo\\";
+    demoDesc.icon = nullptr;
+    demoDesc.instance = nullptr; // no instance handle on this platform
+}
+
+} // namespace
+
+bool demoStartUp(void) {
+    fillDescriptor();
+    rynEngineInit(&demoDesc); // a failed start shows in the capability report
+    if (!demoWriteCapabilityReport()) {
+        return false;
+    }
+    demoInitScene();
+    return true;
+}
+
+int demoMain(void) {
+    if (!demoStartUp()) {
+        // Unlike a silent exit, say why and report the failure in the status.
+        std::fprintf(stderr, "VeskDemo: this machine lacks %s%s%s(see log.txt)\n",
+                     rynGraphicsIsSupportGLSL() ? "" : "GLSL ",
+                     rynGraphicsIsSupportRectTex() ? "" : "rectangle textures ",
+                     rynGraphicsIsSupportFBOSupport() ? "" : "frame-buffer objects ");
+        rynEngineExit();
+        return 1;
+    }
+    rynEngineRun(); // ends the process
+    return 0;
+}
+
+bool demoWriteCapabilityReport(void) {
+    const bool glsl = rynGraphicsIsSupportGLSL();
+    const bool rectTex = rynGraphicsIsSupportRectTex();
+    const bool fbo = rynGraphicsIsSupportFBOSupport();
+    // An unwritable report does not stop the game: the capabilities decide.
+    if (FILE* log = std::fopen("log.txt", "w")) {
+        std::fputs(glsl ? "GLSL is OK \n" : "GLSL is MISSING \n", log);
+        std::fputs(rectTex ? "Rect Texture is OK \n" : "Rect Texture is MISSING \n", log);
+        std::fputs(fbo ? "FBO is OK \n" : "FBO is MISSING \n", log);
+        std::fclose(log);
+    }
+    return glsl && rectTex && fbo;
+}
+
+void demoLoadResources(void) {
+    DemoResources& r = demoRes;
+    r.music = rynAudioCreate("VeskDemo.mp3", false);
+    static const char* const kFragments[7] = {
+        "GLSLScript/grayscale.frag", "GLSLScript/sharpen.frag", "GLSLScript/diognalblur.frag",
+        "GLSLScript/inverted.frag",  "GLSLScript/emboss.frag",  "GLSLScript/multiplier.frag",
+        "GLSLScript/shockwave.frag"};
+    r.postProcess[0] = 0;
+    for (int i = 0; i < 7; ++i) {
+        r.postProcess[i + 1] = rynGraphicsCreateGLSLShader("GLSLScript/fixed.vert", kFragments[i]);
+    }
+    r.electricalHose = rynGraphicsCreateImg("ElectricGate/ElectricalHose.TGA");
+    r.font = rynGraphicsCreateFont("rynFont.TGA");
+    r.logo = rynGraphicsCreateImg("rynLogo.TGA");
+    r.veskRun = rynGraphicsCreateSprite("VeskRun/");
+    r.wallBg = rynGraphicsCreateImg("BgWall/WallBG128.TGA");
+    r.wallEdge = rynGraphicsCreateImg("BgWall/WallEdge32.TGA");
+    r.columnPart = rynGraphicsCreateImg("Column/ColumnPart.TGA");
+    r.columnBlock = rynGraphicsCreateImg("Column/ColumnBlock.TGA");
+    r.elevator = rynGraphicsCreateImg("Elevator/Elevator01.TGA");
+    r.elevatorPart = rynGraphicsCreateImg("Elevator/ElevatorPart.TGA");
+    r.clawOthers = rynGraphicsCreateImg("BgTiles/ClawOthers.tga");
+    r.clawPit = rynGraphicsCreateImg("BgTiles/ClawPit.tga");
+    r.particleLit = rynGraphicsCreateImg("ParticleLit.tga");
+    r.hut = rynGraphicsCreateImg("BgTiles/Hut01.tga");
+    r.fence = rynGraphicsCreateImg("BgTiles/Fence01.tga");
+    r.label = rynGraphicsCreateImg("BgTiles/Label01.tga");
+    r.door = rynGraphicsCreateImg("BgTiles/DoorGeneral01.tga");
+    r.cargoBox = rynGraphicsCreateImg("CargoBox.tga");
+    r.airVent = rynGraphicsCreateSprite("AirVent/");
+    r.barrel = rynGraphicsCreateImg("Barrel.tga");
+    r.barrelSlowMotion = rynGraphicsCreateImg("BarrelSlowMotion.tga");
+    r.platform = rynGraphicsCreateImg("Platform.tga");
+    r.clawBody = rynGraphicsCreateSprite("Claw\\ClawBodyAnim\\");
+    r.clawArm = rynGraphicsCreateSprite("Claw\\ClawArmAnim\\");
+    r.clawHand = rynGraphicsCreateSprite("Claw\\ClawHandAnim\\");
+    r.clawTarget = rynGraphicsCreateImg("Claw\\ClawTarget.tga");
+    r.defenderAvoid = rynGraphicsCreateSprite("Defender\\Avoid\\");
+    r.defenderRotate = rynGraphicsCreateSprite("Defender\\Rotate\\");
+    r.defenderFire = rynGraphicsCreateSprite("Defender\\Fire\\");
+    r.neonQ2K = rynGraphicsCreateImg("NeonQ2K/Q2K.TGA");
+    r.neonQ2KParty = rynGraphicsCreateImg("NeonQ2K/Q2KParty.TGA");
+    r.neonQ2KSymbol = rynGraphicsCreateImg("NeonQ2K/Q2KSymbol.TGA");
+    static const char* const kIcons[8] = {"Weapon/BulletIcon.TGA",  "Weapon/AcidIcon.TGA",
+                                          "Weapon/LawIcon.TGA",     "Weapon/LaserIcon.TGA",
+                                          "Weapon/GravityIcon.TGA", "Weapon/GuidedIcon.TGA",
+                                          "Weapon/MisketIcon.TGA",  "Weapon/CristalIcon.TGA"};
+    for (int i = 0; i < 8; ++i) {
+        r.weaponIcons[i] = rynGraphicsCreateImg(kIcons[i]);
+    }
+    r.turret = rynGraphicsCreateSprite("Turret/");
+    r.wpnBullet = rynGraphicsCreateImg("Weapon/WpnBullet.TGA");
+    r.ewpnBullet = rynGraphicsCreateImg("Weapon/EWpnBullet.TGA");
+    r.explosion = rynGraphicsCreateSprite("MushroomExplosion/");
+    r.hudLayout = rynGraphicsCreateImg("HUD/InVehicleGUILayout.tga");
+    r.hudHealth = rynGraphicsCreateImg("HUD/InVehicleHealth.tga");
+    r.hudArmor = rynGraphicsCreateImg("HUD/InVehicleArmor.tga");
+    r.hudDangerLed = rynGraphicsCreateImg("HUD/DangerLed.tga");
+    r.hudEngineLed = rynGraphicsCreateImg("HUD/EngineLed.tga");
+    r.hudWeapon = rynGraphicsCreateSprite("HUD/Weapon/");
+    r.hudWeaponTxt = rynGraphicsCreateSprite("HUD/WeaponTxt/");
+    r.hudWeaponBtn = rynGraphicsCreateSprite("HUD/WeaponBtn/");
+    r.hudBombBar = rynGraphicsCreateSprite("HUD/BombBar/");
+    r.hudAmmoBar = rynGraphicsCreateSprite("HUD/AmmoBar/");
+    r.hudBombPanelShadow = rynGraphicsCreateImg("HUD/BombPanelShadow.tga");
+    r.hudBomb = rynGraphicsCreateSprite("HUD/Bomb/");
+    r.hudCockpitGlow = rynGraphicsCreateImg("HUD/CockpitGlow.tga");
+    r.hudCockpitStill = rynGraphicsCreateSprite("HUD/CockpitStill/");
+    r.hudCockpitCrash = rynGraphicsCreateSprite("HUD/CockpitCrash/");
+    r.hudCockpitExplode = rynGraphicsCreateSprite("HUD/CockpitExplode/");
+}
+
+void demoCreatePhysicsWorld(void) {
+    rynPhysWorldSetMeterOfPixelRatio(100.0f);
+    rynPhysAABB box;
+    box.lowerBound = {0.0f, 0.0f};
+    box.upperBound = {1000000.0f, 100000.0f};
+    rynPhysWorldCreate(box, rynVec2{0.0f, -2.0f}, true);
+    rynPhysContactSetListener(contactDispatch);
+}
+
+void demoInitScene(void) {
+    rynDispManagerSetCullRegion(0.0f, 0.0f, 1024.0f, 768.0f);
+    rynDispManagerSetLayerCount(10);
+    mainCamera = rynGraphicsCreateCam();
+    demoLoadResources();
+    titleLogoRect.x = kScreenWidth / 2.0f - titleLogoRect.width / 2.0f;
+    titleLogoRect.y = kScreenHeight / 2.0f - titleLogoRect.height / 2.0f;
+    demoCreatePhysicsWorld();
+    sceneTarget = rynGraphicsCreateRenderingTarget(1024, 512, 3);
+    sceneTargetImage = rynGraphicsRenderingTargetGetImgID(sceneTarget);
+    rynGraphicsActiveGLSLShader(0);
+    rynAudioPlay(demoRes.music);
+    demoSetScene(titleScreen);
+    frameTimer = rynTimerCreate(0.016f, nullptr, demoFrame);
+}
+
+void demoListenInput(void) {
+    rynInputListenKeyboard(&keyboardState);
+    rynInputListenMouse(&mouseState);
+    rynKeybBehaviourExecute(&keyboardState);
+}
+
+void demoFrame(void*) {
+    rynInteractionManagerExecute(&keyboardState, &mouseState);
+    rynPhysWorldUpdate();
+    rynExecManagerExecute();
+
+    rynGraphicsBeginScene();
+    rynGraphicsSetRenderingTarget(sceneTarget);
+    rynGraphicsClearRenderingTarget();
+    rynGraphicsActiveCam(mainCamera);
+    if (sceneFunction != nullptr) {
+        sceneFunction();
+    }
+    rynDispManagerExecute();
+    rynPhysRendererExecute();
+    rynGraphicsSetRenderingTarget(-1);
+
+    rynGraphicsSetBlendingMode(0);
+    rynGraphicsActiveCam(-1);
+    rynGraphicsSetColor1(&kFinalColor);
+    rynGraphicsActiveGLSLShader(currentPostProcess);
+    rynGraphicsRenderImg0(sceneTargetImage, useFullScreen ? &kFullScreenRect : &kWindowedRect);
+    rynGraphicsActiveGLSLShader(0);
+    rynGraphicsEndScene();
+
+    // Checked every frame: holding Escape restarts the credits each frame.
+    if (keyboardState.ESCAPE) {
+        creditsStart();
+    }
+}
+
+void demoSetScene(demoSceneFunction scene) {
+    sceneFunction = scene;
+}
+
+demoSceneFunction demoGetScene(void) {
+    return sceneFunction;
+}
+
+void demoSelectPostProcess(int number) {
+    shadowsEnabled = false;
+    if (number >= 1 && number <= 7) {
+        currentPostProcess = demoRes.postProcess[number];
+    } else {
+        currentPostProcess = 0;
+        shadowsEnabled = true;
+    }
+}
+
+void demoStartSlowMotion(void) {
+    rynTimerUpdateDelaySeconds(frameTimer, 0.1f);
+    demoSelectPostProcess(1);
+    rynScheduledManagerAdd1(demoEndSlowMotion, nullptr, 3.0f);
+}
+
+void demoToggleFramePause(bool pause) {
+    if (pause) {
+        rynTimerStop(frameTimer);
+    } else {
+        rynTimerStart(frameTimer);
+    }
+}

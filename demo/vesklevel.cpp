@@ -1,0 +1,8 @@
+// Placeholder until this part of the game lands.
+#include "veskdemo.h"
+
+void levelBuild(void) {}
+void elevatorStep(void* unused) {}
+const rynRect* elevatorCarRect(void) {
+    return nullptr;
+}

@@ -1,0 +1,125 @@
+// Start-up, the frame, post-processing, slow motion and pause of the real
+// game, driven through the engine's testing hooks.
+#include <fstream>
+#include <sstream>
+
+#include "veskdemo_testsupport.h"
+
+using namespace veskTest;
+
+namespace {
+
+std::string readFile(const char* name) {
+    std::ifstream in(name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(VeskFrame, StartUpReportsCapabilitiesAndSetsUpTheScene) {
+    startGame();
+    EXPECT_EQ(readFile("log.txt"), "GLSL is OK \nRect Texture is OK \nFBO is OK \n");
+    EXPECT_STREQ(demoDesc.title, "Vesk Demo");
+    EXPECT_EQ(demoDesc.width, 1024);
+    EXPECT_EQ(demoDesc.height, 768);
+    EXPECT_TRUE(demoDesc.fullScreen);
+    EXPECT_FALSE(demoDesc.showCursor);
+    EXPECT_FLOAT_EQ(titleLogoRect.x, 468.5f);
+    EXPECT_FLOAT_EQ(titleLogoRect.y, 319.0f);
+    EXPECT_EQ(demoGetScene(), titleScreen);
+    EXPECT_GE(sceneTarget, 0);
+    EXPECT_GE(sceneTargetImage, 0);
+    // Every resource loaded: images, sprites, programs, font and music.
+    const int* ids = reinterpret_cast<const int*>(&demoRes);
+    for (size_t i = 0; i < sizeof demoRes / sizeof(int); ++i) {
+        if (&ids[i] == &demoRes.postProcess[0]) {
+            continue;
+        }
+        EXPECT_GE(ids[i], 0) << "resource field " << i;
+    }
+    for (int i = 1; i <= 7; ++i) {
+        EXPECT_GT(demoRes.postProcess[i], 0) << "program " << i;
+    }
+    EXPECT_GT(rynGraphicsGetCountOfImgInSprite(demoRes.clawArm), 20);
+}
+
+TEST(VeskFrame, FrameTimerRunsTheFrameEvery16Milliseconds) {
+    startGame();
+    const int before = frames;
+    // Ten ticks of 8 ms: one frame for every two ticks.
+    for (int i = 0; i < 10; ++i) {
+        tick(0.0081);
+    }
+    EXPECT_EQ(frames - before, 5);
+    EXPECT_EQ(loops, 10);
+}
+
+TEST(VeskFrame, PostProcessKeysSelectProgramsAndShadows) {
+    startGame();
+    struct Case {
+        int number;
+        int program;
+        bool shadows;
+    } cases[] = {{1, demoRes.postProcess[1], false},
+                 {4, demoRes.postProcess[4], false},
+                 {7, demoRes.postProcess[7], false},
+                 {0, 0, true},
+                 {8, 0, true},
+                 {-1, 0, true}};
+    for (const Case& c : cases) {
+        demoSelectPostProcess(3);
+        demoSelectPostProcess(c.number);
+        EXPECT_EQ(currentPostProcess, c.program) << c.number;
+        EXPECT_EQ(shadowsEnabled, c.shadows) << c.number;
+        runFrames(1); // the frame draws through the chosen program
+    }
+}
+
+TEST(VeskFrame, SlowMotionSlowsTheFrameForThreeSeconds) {
+    startGame();
+    runFrames(3);
+    demoStartSlowMotion();
+    EXPECT_EQ(currentPostProcess, demoRes.postProcess[1]);
+    EXPECT_FALSE(shadowsEnabled);
+    int before = frames;
+    runSeconds(1.0, 0.0081);
+    // Ten frames a second instead of 62.5.
+    EXPECT_NEAR(frames - before, 10, 1);
+    runSeconds(2.1, 0.0081);
+    EXPECT_EQ(currentPostProcess, 0);
+    EXPECT_TRUE(shadowsEnabled);
+    before = frames;
+    runSeconds(1.0, 0.0081);
+    EXPECT_NEAR(frames - before, 61, 2);
+}
+
+TEST(VeskFrame, PauseStopsTheFrameAndInputStillRuns) {
+    startGame();
+    runFrames(2);
+    demoToggleFramePause(true);
+    const int frozen = frames;
+    const int loopsBefore = loops;
+    runSeconds(0.5);
+    EXPECT_EQ(frames, frozen);
+    EXPECT_GT(loops, loopsBefore);
+    demoToggleFramePause(false);
+    runFrames(3);
+    EXPECT_EQ(frames, frozen + 3);
+}
+
+TEST(VeskFrame, EscapeStartsTheCreditsAndTheProgramEndsThreeSecondsLater) {
+    startGame();
+    runFrames(2);
+    setKey(SDL_SCANCODE_ESCAPE, true);
+    runFrames(1);
+    setKey(SDL_SCANCODE_ESCAPE, false);
+    EXPECT_EQ(demoGetScene(), creditsDraw);
+    const double started = now;
+    while (tick(0.017) && now - started < 5.0) {
+    }
+    EXPECT_TRUE(rynTestingEngineQuitRequested());
+    EXPECT_NEAR(now - started, 3.0, 0.05);
+    EXPECT_EQ(demoGetScene(), nullptr);
+}
+
+} // namespace
