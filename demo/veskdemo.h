@@ -95,6 +95,12 @@ demoSceneFunction demoGetScene(void);
 void demoSelectPostProcess(int number);
 void demoStartSlowMotion(void);
 void demoToggleFramePause(bool pause);
+// One milestone line on standard error when VESK_TRACE is set (scene changes,
+// score changes); for scripts that drive the real program.
+// Benchmarks only: false runs the frame's update without its drawing (the
+// scene function still runs).
+void demoSetFrameDrawing(bool drawing);
+void demoTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- Contact tags (veskdestructibles.cpp reads them) ------------------------------
 
@@ -144,6 +150,7 @@ extern rynRect clawArmRect;
 extern rynRect clawHandRect;
 extern rynRect clawTargetRect;
 extern float clawTargetAngle;
+extern float clawHandAngle; // degrees, set every frame by clawStep
 extern HealthArmor clawLife;
 extern int32_t weaponAmmo[3];
 extern int32_t bombCount[3];
@@ -313,12 +320,25 @@ void explosionsStep(void* unused);
 void explosionChainReact(const rynPhysExplosionHit* hit);
 int explosionsInUse(void);
 
+// One piece of the debris pool; frame -1 draws a plain image.
+struct DebrisPiece {
+    bool inUse;
+    float angle, speed, shrink, spin;
+    int image;
+    int frame;
+    rynRect rect;
+    rynRect tex;
+    float dirX, dirY;
+};
+
 void debrisInit(void);
 void debrisShatter(const rynRect* rect, int columns, int rows, int image, int frame, float angle,
                    float speed, float shrink, float spin);
 void debrisStep(void* unused);
 void debrisDraw(void* unused);
 int debrisInUse(void);
+// The whole pool (kDebrisPieces pieces), for tests.
+const DebrisPiece* debrisPool(void);
 
 // ---- Scenery (veskscenery.cpp) -----------------------------------------------------
 
@@ -364,13 +384,19 @@ void columnBlockDraw(void* piece);
 void propDraw(void* prop);
 void neonDraw(void* neon);
 
-// Counts of what the scenery has created, for tests.
+// Counts of what the scenery has created since start-up, for tests.
 struct SceneryCounts {
-    int wallTiles;
-    int wallEdges;
-    int columns;
-    int props;
-    int neons;
+    int wallTiles;     // tiles registered, four per wallTileBlockCreate (720 for the level)
+    int wallEdges;     // edge blocks of rows and columns together
+    int columns;       // columnCreate calls
+    int columnPieces;  // segments and end blocks registered, count + 3 per column
+    int props;         // every generic prop: still, animated, dynamic and platforms
+    int animatedProps; // of props, those made by animatedPropCreate
+    int dynamicProps;  // of props, those made by dynamicPropCreate
+    int platforms;     // of props, those made by platformCreate (with or without barrels)
+    int neons;         // every neon sign: still, blinking and lamps
+    int blinkingNeons; // of neons, those made by blinkingNeonCreate (lamps included)
+    int lamps;         // of neons, those made by lampCreate
 };
 SceneryCounts sceneryCounts(void);
 
@@ -405,6 +431,13 @@ void hudSetVisible(bool visible);
 void hudHide(void);
 void hudSetTranslucent(bool translucent);
 void scoreAdd(int32_t points);
+// The numbers the last hudDraw wrote, for tests; "" for one it did not draw.
+struct HudTexts {
+    char score[16];
+    char ammo[16];
+    char bombs[16];
+};
+const HudTexts* hudLastTexts(void);
 
 // ---- Title and credits (vesktitle.cpp) -------------------------------------------
 
@@ -415,5 +448,8 @@ void creditsDraw(void);
 void creditsEnd(void* unused);
 // Times creditsStart ran, for tests.
 int creditsStartCount(void);
+// The title's typed text and fade value, for tests.
+const char* titleTypedText(void);
+float titleFadeValue(void);
 
 #endif

@@ -1,5 +1,7 @@
 // Start-up, resources, the frame, post-processing, slow motion and pause.
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 #include "veskdemo.h"
 
@@ -24,6 +26,41 @@ const rynColor kFinalColor = {1.0f, 1.0f, 1.0f, 1.0f};
 const rynRect kFullScreenRect = {0.0f, 0.0f, 1024.0f, 800.0f};
 const rynRect kWindowedRect = {0.0f, 0.0f, 1024.0f, 768.0f};
 
+// VESK_TRACE=1 makes the game tell its milestones on standard error, so a
+// player-driving script can wait for them instead of guessing times.
+bool traceOn() {
+    static const bool on = [] {
+        const char* v = std::getenv("VESK_TRACE");
+        return v != nullptr && *v != '\0' && *v != '0';
+    }();
+    return on;
+}
+
+const char* sceneName(demoSceneFunction scene) {
+    if (scene == nullptr) {
+        return "none";
+    }
+    if (scene == titleScreen) {
+        return "title";
+    }
+    if (scene == levelBuild) {
+        return "level";
+    }
+    if (scene == clawIntroStep) {
+        return "intro";
+    }
+    if (scene == clawHandOver) {
+        return "hand-over";
+    }
+    if (scene == creditsDraw) {
+        return "credits";
+    }
+    return "other";
+}
+
+int32_t tracedScore = 0;
+bool frameDrawing = true;
+
 void demoEndSlowMotion(void*) {
     rynTimerUpdateDelaySeconds(frameTimer, 0.016f);
     demoSelectPostProcess(0);
@@ -39,6 +76,29 @@ void fillDescriptor() {
     demoDesc.resourceFolder = "\\rsc\\VeskDemo\\";
     demoDesc.icon = nullptr;
     demoDesc.instance = nullptr; // no instance handle on this platform
+}
+
+// The world into the target, then the target through the post-process
+// program onto the screen.
+void drawFrame() {
+    rynGraphicsBeginScene();
+    rynGraphicsSetRenderingTarget(sceneTarget);
+    rynGraphicsClearRenderingTarget();
+    rynGraphicsActiveCam(mainCamera);
+    if (sceneFunction != nullptr) {
+        sceneFunction();
+    }
+    rynDispManagerExecute();
+    rynPhysRendererExecute();
+    rynGraphicsSetRenderingTarget(-1);
+
+    rynGraphicsSetBlendingMode(0);
+    rynGraphicsActiveCam(-1);
+    rynGraphicsSetColor1(&kFinalColor);
+    rynGraphicsActiveGLSLShader(currentPostProcess);
+    rynGraphicsRenderImg0(sceneTargetImage, useFullScreen ? &kFullScreenRect : &kWindowedRect);
+    rynGraphicsActiveGLSLShader(0);
+    rynGraphicsEndScene();
 }
 
 } // namespace
@@ -189,25 +249,16 @@ void demoFrame(void*) {
     rynPhysWorldUpdate();
     rynExecManagerExecute();
 
-    rynGraphicsBeginScene();
-    rynGraphicsSetRenderingTarget(sceneTarget);
-    rynGraphicsClearRenderingTarget();
-    rynGraphicsActiveCam(mainCamera);
-    if (sceneFunction != nullptr) {
+    if (frameDrawing) {
+        drawFrame();
+    } else if (sceneFunction != nullptr) {
         sceneFunction();
     }
-    rynDispManagerExecute();
-    rynPhysRendererExecute();
-    rynGraphicsSetRenderingTarget(-1);
 
-    rynGraphicsSetBlendingMode(0);
-    rynGraphicsActiveCam(-1);
-    rynGraphicsSetColor1(&kFinalColor);
-    rynGraphicsActiveGLSLShader(currentPostProcess);
-    rynGraphicsRenderImg0(sceneTargetImage, useFullScreen ? &kFullScreenRect : &kWindowedRect);
-    rynGraphicsActiveGLSLShader(0);
-    rynGraphicsEndScene();
-
+    if (hud.score != tracedScore) {
+        tracedScore = hud.score;
+        demoTrace("score %d", static_cast<int>(tracedScore));
+    }
     // Checked every frame: holding Escape restarts the credits each frame.
     if (keyboardState.ESCAPE) {
         creditsStart();
@@ -215,6 +266,9 @@ void demoFrame(void*) {
 }
 
 void demoSetScene(demoSceneFunction scene) {
+    if (scene != sceneFunction) {
+        demoTrace("scene %s", sceneName(scene));
+    }
     sceneFunction = scene;
 }
 
@@ -244,4 +298,21 @@ void demoToggleFramePause(bool pause) {
     } else {
         rynTimerStart(frameTimer);
     }
+}
+
+void demoTrace(const char* format, ...) {
+    if (!traceOn()) {
+        return;
+    }
+    std::fprintf(stderr, "vesk %.3f: ", static_cast<double>(rynSystemGetElapsedSeconds()));
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+void demoSetFrameDrawing(bool drawing) {
+    frameDrawing = drawing;
 }

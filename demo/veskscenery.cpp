@@ -1,41 +1,293 @@
-// Placeholder until this part of the game lands.
+// Scenery: the mirrored wall background, wall edge blocks, columns, generic
+// props (still, animated, with a dynamic or static body), platforms, neon
+// signs and lamps. Nothing here takes damage; records live until the end.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
 #include "veskdemo.h"
 
-void wallTileBlockCreate(int i, int j) {}
-void wallEdgeRowCreate(float x, float y, int count) {}
-void wallEdgeColumnCreate(float x, float y, int count) {}
-void columnCreate(float x, float y, int count) {}
-Prop* propCreate(int image, int32_t layer, float x, float y, float w, float h, bool shadow) {
-    return nullptr;
+namespace {
+
+struct WallTile {
+    rynRect rect;
+    const rynRect* tex;
+    float angle;
+};
+
+struct WallEdge {
+    float angle;
+    rynRect rect;
+};
+
+struct ColumnPiece {
+    rynRect rect;
+    const rynRect* tex;
+};
+
+const rynRect kTileStraight = {0.0f, 0.0f, 1.0f, 1.0f};
+const rynRect kTileFlipped = {0.0f, 1.0f, 1.0f, -1.0f}; // upside down
+
+const rynRect kColumnStraight = {0.0f, 0.0f, 1.0f, 1.0f};
+const rynRect kColumnTopHalf = {0.0f, 0.0f, 1.0f, 0.5f};
+const rynRect kColumnTurned = {1.0f, 1.0f, -1.0f, -1.0f};
+
+const rynColor kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
+const rynColor kShadow = {0.0f, 0.0f, 0.0f, 0.5f};
+const rynColor kNeonDefault = {1.0f, 1.0f, 1.0f, 0.4f};
+const rynPoint kCornerPivot = {0.0f, 0.0f};
+
+constexpr float kTileSize = 128.0f;
+constexpr float kEdgeSize = 32.0f;
+constexpr float kColumnWidth = 64.0f;
+constexpr float kColumnSegment = 64.0f;
+constexpr float kColumnBlockHeight = 44.0f;
+constexpr float kShadowGrowth = 8.0f;
+
+// The display manager keeps these addresses: they must outlive every entry.
+bool wallTilesActive = true;
+bool wallEdgesActive = true;
+bool columnsActive = true;
+int32_t wallTileLayer = 0;
+int32_t neonLayer = 2;
+int32_t columnLayer = 8;
+int32_t wallEdgeLayer = 9;
+
+std::vector<std::unique_ptr<WallTile>> wallTiles;
+std::vector<std::unique_ptr<WallEdge>> wallEdges;
+std::vector<std::unique_ptr<ColumnPiece>> columnPieces;
+std::vector<std::unique_ptr<Prop>> props;
+std::vector<std::unique_ptr<Neon>> neons;
+SceneryCounts counts{};
+
+void addWallTile(float x, float y, const rynRect* tex, float angle) {
+    wallTiles.push_back(
+        std::make_unique<WallTile>(WallTile{{x, y, kTileSize, kTileSize}, tex, angle}));
+    WallTile* tile = wallTiles.back().get();
+    rynDispManagerAdd(wallTileDraw, tile, &wallTilesActive, &tile->rect, &wallTileLayer);
+    ++counts.wallTiles;
 }
+
+void addWallEdge(float x, float y, float angle) {
+    // Whole pixels keep neighbouring blocks from leaving hairline seams.
+    wallEdges.push_back(std::make_unique<WallEdge>(
+        WallEdge{angle, {std::trunc(x), std::trunc(y), kEdgeSize, kEdgeSize}}));
+    WallEdge* block = wallEdges.back().get();
+    rynDispManagerAdd(wallEdgeDraw, block, &wallEdgesActive, &block->rect, &wallEdgeLayer);
+    ++counts.wallEdges;
+}
+
+void addColumnPiece(rynDispCallback draw, float x, float y, float height, const rynRect* tex) {
+    columnPieces.push_back(
+        std::make_unique<ColumnPiece>(ColumnPiece{{x, y, kColumnWidth, height}, tex}));
+    ColumnPiece* piece = columnPieces.back().get();
+    rynDispManagerAdd(draw, piece, &columnsActive, &piece->rect, &columnLayer);
+    ++counts.columnPieces;
+}
+
+void neonBlinkStep(void* data) {
+    Neon* neon = static_cast<Neon*>(data);
+    const float now = rynSystemGetElapsedSeconds();
+    if (now - neon->lastToggle > neon->period) {
+        neon->visible = !neon->visible;
+        neon->lastToggle = now;
+    }
+}
+
+void neonStartBlink(void* data) {
+    rynExecManagerAdd(neonBlinkStep, data, nullptr);
+}
+
+void drawProp(const Prop* prop, int frame, const rynRect* rect) {
+    if (prop->animator < 0) {
+        rynGraphicsRenderImg4(prop->image, rect, prop->angle, &kCornerPivot);
+    } else {
+        rynGraphicsRenderSprite4(prop->image, frame, rect, prop->angle, &kCornerPivot);
+    }
+}
+
+} // namespace
+
+void wallTileBlockCreate(int i, int j) {
+    const float x = 256.0f * static_cast<float>(i);
+    const float y = 256.0f * static_cast<float>(j);
+    // Four turned and flipped copies make the block mirror-symmetric.
+    addWallTile(x, y, &kTileStraight, 90.0f);
+    addWallTile(x, y + kTileSize, &kTileFlipped, 270.0f);
+    addWallTile(x + kTileSize, y, &kTileFlipped, 90.0f);
+    addWallTile(x + kTileSize, y + kTileSize, &kTileStraight, 270.0f);
+}
+
+void wallEdgeRowCreate(float x, float y, int count) {
+    for (int k = 0; k < count; ++k) {
+        addWallEdge(x + kEdgeSize * static_cast<float>(k), y, 0.0f);
+    }
+}
+
+void wallEdgeColumnCreate(float x, float y, int count) {
+    for (int k = 0; k < count; ++k) {
+        addWallEdge(x, y + kEdgeSize * static_cast<float>(k), 90.0f);
+    }
+}
+
+void columnCreate(float x, float y, int count) {
+    for (int k = 0; k < count; ++k) {
+        addColumnPiece(columnPartDraw, x, y + kColumnSegment * static_cast<float>(k),
+                       kColumnSegment, &kColumnStraight);
+    }
+    const float top = y + kColumnSegment * static_cast<float>(count);
+    addColumnPiece(columnPartDraw, x, top, kColumnSegment / 2.0f, &kColumnTopHalf);
+    addColumnPiece(columnBlockDraw, x, y, kColumnBlockHeight, &kColumnTurned);
+    addColumnPiece(columnBlockDraw, x, top - 12.0f, kColumnBlockHeight, &kColumnStraight);
+    ++counts.columns;
+}
+
+Prop* propCreate(int image, int32_t layer, float x, float y, float w, float h, bool shadow) {
+    props.push_back(std::make_unique<Prop>());
+    Prop* prop = props.back().get();
+    prop->image = image;
+    prop->body = -1;
+    prop->layer = layer;
+    prop->visible = true;
+    prop->castsShadow = shadow;
+    prop->rect = {x, y, w, h};
+    prop->angle = 0.0f;
+    prop->animator = -1;
+    rynDispManagerAdd(propDraw, prop, &prop->visible, &prop->rect, &prop->layer);
+    ++counts.props;
+    return prop;
+}
+
 Prop* animatedPropCreate(int sprite, int32_t layer, float x, float y, float w, float h,
                          float frameDelay, bool shadow) {
-    return nullptr;
+    Prop* prop = propCreate(sprite, layer, x, y, w, h, shadow);
+    // An animator needs a frame; a sprite that failed to load still gets one
+    // (drawn untextured) instead of failing the animator's contract.
+    const int frames = std::max(1, rynGraphicsGetCountOfImgInSprite(sprite));
+    prop->animator = rynAnimatorCreate(frames, frameDelay);
+    rynAnimatorSetExecutionMode(prop->animator, RYN_ANIMATOR_FORWARD_LOOP);
+    ++counts.animatedProps;
+    return prop;
 }
+
 Prop* dynamicPropCreate(int image, int32_t layer, float x, float y, float w, float h, bool shadow) {
-    return nullptr;
+    Prop* prop = propCreate(image, layer, x, y, w, h, shadow);
+    rynPhysBodyDefSetPos(x, y);
+    rynPhysBodyDefSetRectShapeType(w, h);
+    rynPhysBodyDefSetDensity(1.0f);
+    rynPhysBodyDefSetPosListener(&prop->rect.x, &prop->rect.y);
+    rynPhysBodyDefSetAngleListener(&prop->angle);
+    prop->body = rynPhysBodyCreate();
+    ++counts.dynamicProps;
+    return prop;
 }
+
 Prop* platformCreate(int image, int32_t layer, float x, float y, float w, float h, bool shadow) {
-    return nullptr;
+    Prop* prop = propCreate(image, layer, x, y, w, h, shadow);
+    rynPhysBodyDefSetPos(x, y);
+    rynPhysBodyDefSetRectShapeType(w, h);
+    rynPhysBodyDefSetDensity(0.0f);
+    // The vehicle and its bullets share group -4, so they fly through.
+    rynPhysBodyDefSetFilterGroupIndex(-4);
+    rynPhysBodyDefSetPosListener(&prop->rect.x, &prop->rect.y);
+    rynPhysBodyDefSetAngleListener(&prop->angle);
+    prop->body = rynPhysBodyCreate();
+    ++counts.platforms;
+    return prop;
 }
-void platformWithBarrelsCreate(float x, float y) {}
+
+void platformWithBarrelsCreate(float x, float y) {
+    platformCreate(demoRes.platform, 1, x, y, 128.0f, 24.0f, false);
+    barrelCreate(1, x + 30.0f, y + 22.0f, false);
+    barrelCreate(1, x + 55.0f, y + 22.0f, false);
+    barrelCreate(1, x + 80.0f, y + 22.0f, false);
+}
+
 Neon* neonCreate(int image, float x, float y, float w, float h) {
-    return nullptr;
+    neons.push_back(std::make_unique<Neon>());
+    Neon* neon = neons.back().get();
+    neon->image = image;
+    neon->rect = {x, y, w, h};
+    neon->color = kNeonDefault;
+    neon->visible = true;
+    neon->lastToggle = 0.0f;
+    neon->period = 0.0f;
+    rynDispManagerAdd(neonDraw, neon, &neon->visible, &neon->rect, &neonLayer);
+    ++counts.neons;
+    return neon;
 }
+
 Neon* blinkingNeonCreate(int image, float x, float y, float w, float h, float startDelay,
                          float period) {
-    return nullptr;
+    Neon* neon = neonCreate(image, x, y, w, h);
+    // The last toggle is a time on the engine clock, so a neon created after
+    // that time flips on its first blinking frame.
+    neon->lastToggle = startDelay;
+    neon->period = period;
+    rynScheduledManagerAdd0(neonStartBlink, neon, startDelay);
+    ++counts.blinkingNeons;
+    return neon;
 }
+
 Neon* lampCreate(int image, float x, float y, float w, float h, float r, float g, float b, float a,
                  float startDelay, float period) {
-    return nullptr;
+    Neon* lamp = blinkingNeonCreate(image, x, y, w, h, startDelay, period);
+    lamp->color = {r, g, b, a};
+    ++counts.lamps;
+    return lamp;
 }
-void wallTileDraw(void* tile) {}
-void wallEdgeDraw(void* block) {}
-void columnPartDraw(void* piece) {}
-void columnBlockDraw(void* piece) {}
-void propDraw(void* prop) {}
-void neonDraw(void* neon) {}
+
+void wallTileDraw(void* data) {
+    const WallTile* tile = static_cast<const WallTile*>(data);
+    // No blending mode of its own: the frame's (none) stays in force.
+    rynGraphicsSetColor1(&kWhite);
+    rynGraphicsRenderImg3(demoRes.wallBg, &tile->rect, tile->tex, tile->angle);
+}
+
+void wallEdgeDraw(void* data) {
+    const WallEdge* block = static_cast<const WallEdge*>(data);
+    rynGraphicsSetBlendingMode(0);
+    rynGraphicsSetColor1(&kWhite);
+    rynGraphicsRenderImg1(demoRes.wallEdge, &block->rect, block->angle);
+}
+
+void columnPartDraw(void* data) {
+    const ColumnPiece* piece = static_cast<const ColumnPiece*>(data);
+    rynGraphicsSetBlendingMode(3);
+    rynGraphicsSetColor1(&kWhite);
+    rynGraphicsRenderImg2(demoRes.columnPart, &piece->rect, piece->tex);
+}
+
+void columnBlockDraw(void* data) {
+    const ColumnPiece* piece = static_cast<const ColumnPiece*>(data);
+    rynGraphicsSetBlendingMode(3);
+    rynGraphicsSetColor1(&kWhite);
+    rynGraphicsRenderImg2(demoRes.columnBlock, &piece->rect, piece->tex);
+}
+
+void propDraw(void* data) {
+    const Prop* prop = static_cast<const Prop*>(data);
+    // Read the frame once so that the shadow and the prop show the same one.
+    const int frame = prop->animator < 0 ? 0 : rynAnimatorGetIndex(prop->animator);
+    rynGraphicsSetBlendingMode(3);
+    if (shadowsEnabled && prop->castsShadow) {
+        const rynRect shadow = {prop->rect.x, prop->rect.y, prop->rect.width + kShadowGrowth,
+                                prop->rect.height + kShadowGrowth};
+        rynGraphicsSetColor1(&kShadow);
+        drawProp(prop, frame, &shadow);
+    }
+    rynGraphicsSetColor1(&kWhite);
+    drawProp(prop, frame, &prop->rect);
+}
+
+void neonDraw(void* data) {
+    const Neon* neon = static_cast<const Neon*>(data);
+    rynGraphicsSetBlendingMode(1);
+    rynGraphicsSetColor1(&neon->color);
+    rynGraphicsRenderImg0(neon->image, &neon->rect);
+}
+
 SceneryCounts sceneryCounts(void) {
-    return {};
+    return counts;
 }

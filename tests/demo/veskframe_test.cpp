@@ -110,8 +110,9 @@ TEST(VeskFrame, PauseStopsTheFrameAndInputStillRuns) {
 TEST(VeskFrame, EscapeStartsTheCreditsAndTheProgramEndsThreeSecondsLater) {
     startGame();
     runFrames(2);
+    // The frame reads the input of the pass before it: two frames see it.
     setKey(SDL_SCANCODE_ESCAPE, true);
-    runFrames(1);
+    runFrames(2);
     setKey(SDL_SCANCODE_ESCAPE, false);
     EXPECT_EQ(demoGetScene(), creditsDraw);
     const double started = now;

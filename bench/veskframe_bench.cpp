@@ -1,0 +1,306 @@
+// The real VeskDemo frame, back to back, at several points of the level:
+// update, draw into the target, post-process, present. For each point it
+// reports the frame's wall time (median, worst), the main thread's time
+// outside the GL driver (sampled, see below) and the frame with its drawing
+// skipped (update only: engine, services, Box2D, game logic).
+//
+// Run under a display, from anywhere:  tests/run-xvfb build/bench/vesk_frame_bench
+//
+// Outside the driver: a wall-clock timer interrupts the main thread every
+// 50 us; each sample walks the stack and counts as driver time when any
+// frame lies in the GL stack (libGL*, libGLX*, libGLdispatch, libglapi,
+// *_dri.so, libgallium, libLLVM) or in code outside every loaded object
+// (the driver's JIT-compiled shaders). Everything else (our libraries,
+// Box2D, SDL, libc, X calls made by SDL) is ours. A frame's outside-driver
+// time is its wall time times its share of outside samples.
+#include <dlfcn.h>
+#include <link.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+#include <unwind.h>
+
+#include <SDL2/SDL_scancode.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ryncore/ryntesting.h"
+#include "rynengine/rynengine_testing.h"
+#include "veskdemo.h"
+
+namespace {
+
+// ---- Sampling profiler ---------------------------------------------------------
+
+struct Range {
+    uintptr_t begin, end;
+    bool driver;
+};
+Range ranges[512];
+int rangeCount = 0;
+
+bool isDriverObject(const char* name) {
+    static const char* const kDriver[] = {"libGL",    "libGLX",  "libGLdispatch",
+                                          "libglapi", "_dri.so", "libgallium",
+                                          "libLLVM",  "libEGL",  "libdrm"};
+    for (const char* d : kDriver) {
+        if (std::strstr(name, d) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int collectRange(dl_phdr_info* info, size_t, void*) {
+    for (int i = 0; i < info->dlpi_phnum && rangeCount < 512; ++i) {
+        const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+        if (ph.p_type == PT_LOAD && (ph.p_flags & PF_X)) {
+            const uintptr_t begin = info->dlpi_addr + ph.p_vaddr;
+            ranges[rangeCount++] = {begin, begin + ph.p_memsz, isDriverObject(info->dlpi_name)};
+        }
+    }
+    return 0;
+}
+
+// 0: ours, 1: driver, -1: no object (JIT code).
+int classify(uintptr_t pc) {
+    for (int i = 0; i < rangeCount; ++i) {
+        if (pc >= ranges[i].begin && pc < ranges[i].end) {
+            return ranges[i].driver ? 1 : 0;
+        }
+    }
+    return -1;
+}
+
+std::atomic<long> samplesTotal{0};
+std::atomic<long> samplesDriver{0};
+
+struct WalkState {
+    bool driver;
+    int depth;
+};
+
+_Unwind_Reason_Code walkFrame(_Unwind_Context* context, void* arg) {
+    WalkState* state = static_cast<WalkState*>(arg);
+    const uintptr_t pc = _Unwind_GetIP(context);
+    if (pc != 0 && classify(pc) == 1) {
+        state->driver = true;
+        return _URC_END_OF_STACK;
+    }
+    return ++state->depth > 64 ? _URC_END_OF_STACK : _URC_NO_REASON;
+}
+
+void onSample(int, siginfo_t*, void* context) {
+    const int saved = errno;
+    const ucontext_t* uc = static_cast<const ucontext_t*>(context);
+    const uintptr_t pc = static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
+    bool driver;
+    const int kind = classify(pc);
+    if (kind != 0) {
+        driver = true; // in the driver, or in its JIT code
+    } else {
+        WalkState state{false, 0};
+        _Unwind_Backtrace(walkFrame, &state);
+        driver = state.driver;
+    }
+    samplesTotal.fetch_add(1, std::memory_order_relaxed);
+    if (driver) {
+        samplesDriver.fetch_add(1, std::memory_order_relaxed);
+    }
+    errno = saved;
+}
+
+timer_t sampler;
+
+void startSampler() {
+    dl_iterate_phdr(collectRange, nullptr);
+    // Warm the unwinder up outside the signal handler.
+    WalkState warm{false, 0};
+    _Unwind_Backtrace(walkFrame, &warm);
+    struct sigaction sa = {};
+    sa.sa_sigaction = onSample;
+    sa.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGPROF, &sa, nullptr);
+    sigevent ev = {};
+    ev.sigev_notify = SIGEV_THREAD_ID;
+    ev.sigev_signo = SIGPROF;
+    ev._sigev_un._tid = static_cast<pid_t>(syscall(SYS_gettid));
+    timer_create(CLOCK_MONOTONIC, &ev, &sampler);
+    itimerspec spec = {};
+    spec.it_interval.tv_nsec = 50000;
+    spec.it_value.tv_nsec = 50000;
+    timer_settime(sampler, 0, &spec, nullptr);
+}
+
+void stopSampler() {
+    itimerspec spec = {};
+    timer_settime(sampler, 0, &spec, nullptr);
+}
+
+// ---- Driving the game ----------------------------------------------------------
+
+constexpr int64_t kFrequency = 1000000;
+double now = 0.0;
+int frames = 0;
+
+void countFrame(void*) {
+    ++frames;
+}
+
+// One engine pass with the fake clock 17 ms on: exactly one frame (window
+// events take passes of their own, so pass until the frame ran).
+void frame() {
+    now += 0.017;
+    rynTestingSetClock(kFrequency, std::llround(now * kFrequency),
+                       static_cast<uint32_t>(now * 1000.0));
+    const int before = frames;
+    for (int i = 0; i < 1000 && frames == before; ++i) {
+        rynTestingEngineRunPass();
+    }
+}
+
+struct Sample {
+    double wall;    // ms
+    double outside; // ms, main thread outside the GL driver
+    bool drawn;
+};
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) {
+        return 0.0;
+    }
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
+}
+
+// Measures n frames, alternating drawn and update-only frames so both see
+// nearly the same state.
+void measure(const char* name, int n) {
+    std::vector<Sample> samples;
+    for (int i = 0; i < n; ++i) {
+        const bool drawn = (i % 2) == 0;
+        demoSetFrameDrawing(drawn);
+        const long total0 = samplesTotal.load();
+        const long driver0 = samplesDriver.load();
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
+        const auto t1 = std::chrono::steady_clock::now();
+        const long total = samplesTotal.load() - total0;
+        const long driver = samplesDriver.load() - driver0;
+        const double wall = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        const double outside =
+            total > 0 ? wall * static_cast<double>(total - driver) / total : wall;
+        samples.push_back({wall, outside, drawn});
+    }
+    demoSetFrameDrawing(true);
+    std::vector<double> wall, outside, update;
+    for (const Sample& s : samples) {
+        if (s.drawn) {
+            wall.push_back(s.wall);
+            outside.push_back(s.outside);
+        } else {
+            update.push_back(s.wall);
+        }
+    }
+    std::printf("%-24s %8.2f %8.2f   %8.2f %8.2f   %8.2f %8.2f   %5zu\n", name,
+                percentile(wall, 0.5), percentile(wall, 1.0), percentile(outside, 0.5),
+                percentile(outside, 1.0), percentile(update, 0.5), percentile(update, 1.0),
+                wall.size());
+    std::fflush(stdout);
+}
+
+void moveVehicle(float x, float y) {
+    rynPhysBodySetXForm1(clawBody, x, y, 0.0f);
+}
+
+long peakRssKiB() {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int n = argc > 1 ? std::atoi(argv[1]) : 300;
+    // A scratch working folder with rsc pointing at the build's resources.
+    char pattern[] = "/tmp/veskbench-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (dir == nullptr || symlink(VESK_BENCH_RSC_DIR, (std::string(dir) + "/rsc").c_str()) != 0 ||
+        chdir(dir) != 0) {
+        std::perror("scratch folder");
+        return 1;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    rynTestingSetClock(kFrequency, 0, 0);
+    rynTestingSetInputFocus(true);
+    rynTestingSetKey(SDL_SCANCODE_ESCAPE, false);
+    rynTestingSetMouse(700, 400, 0);
+    if (!demoStartUp()) {
+        std::fprintf(stderr, "the game did not start\n");
+        return 1;
+    }
+    rynExecManagerAdd(countFrame, nullptr, nullptr);
+
+    // Straight to the level; the intro lifts the vehicle and hands over.
+    demoSetScene(levelBuild);
+    for (int i = 0; i < 2000 && !controlEnabled; ++i) {
+        frame();
+    }
+    if (!controlEnabled) {
+        std::fprintf(stderr, "control was never handed over\n");
+        return 1;
+    }
+    clawInvulnerable = true; // the Defenders must not end the run
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    startSampler();
+
+    std::printf("%-24s %17s   %17s   %17s   %5s\n", "", "frame (ms)", "outside GL (ms)",
+                "update only (ms)", "");
+    std::printf("%-24s %8s %8s   %8s %8s   %8s %8s   %5s\n", "point", "median", "worst", "median",
+                "worst", "median", "worst", "drawn");
+
+    measure("start", n);
+
+    // The pyramid at 2500: set its bottom row off and watch the chain.
+    moveVehicle(2300.0f, 350.0f);
+    for (int i = 0; i < 10; ++i) {
+        frame();
+    }
+    const rynRect blast = {2480.0f, 32.0f, 25.0f, 25.0f};
+    const rynColor white = {1.0f, 1.0f, 1.0f, 1.0f};
+    explosionSpawn(demoRes.explosion, &blast, 0.0f, &white);
+    measure("pyramid exploding", n);
+
+    // The gates, with cargo boxes dropped through their beams.
+    moveVehicle(3500.0f, 350.0f);
+    for (int i = 0; i < 10; ++i) {
+        frame();
+    }
+    for (int i = 0; i < 12; ++i) {
+        cargoBoxCreate(1, 3380.0f + 70.0f * static_cast<float>(i), 600.0f);
+    }
+    measure("gates, debris flying", n);
+
+    // The Defenders close in and fire.
+    moveVehicle(4500.0f, 350.0f);
+    measure("Defenders attacking", n);
+
+    stopSampler();
+    std::printf("peak resident memory: %ld KiB\n", peakRssKiB());
+    std::fflush(stdout);
+    std::_Exit(0); // the engine's shutdown is not what is measured
+}
