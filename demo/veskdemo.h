@@ -100,6 +100,10 @@ void demoToggleFramePause(bool pause);
 // Benchmarks only: false runs the frame's update without its drawing (the
 // scene function still runs).
 void demoSetFrameDrawing(bool drawing);
+// Whether the rectangle, grown by pad on every side (room for rotation or a
+// shadow), meets the display's cull region: callbacks that draw many pieces
+// skip those off screen.
+bool demoIsVisible(const rynRect& rect, float pad);
 void demoTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- Contact tags (veskdestructibles.cpp reads them) ------------------------------
@@ -274,6 +278,7 @@ struct Gate {
     int32_t beamCount;
     float stepX, stepY;
     bool beamOn;
+    rynRect bounds; // hoses and beam, turned any way: for culling
 };
 
 struct GateGroup {

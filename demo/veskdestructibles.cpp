@@ -144,6 +144,16 @@ void gateSetUp(Gate* gate, const GateLayout& l, float x) {
     const float cy = rynRectMidY(&gate->emitter);
     const float count = static_cast<float>(gate->beamCount);
     laserBeamAdd(cx, cy, cx + count * gate->stepX, cy + count * gate->stepY, &gate->beamOn);
+    // Everything the gate draws lies within 75 pixels of its hoses' corners
+    // (a 50-pixel hose turned about its corner reaches 71) or of its beam
+    // line (a 15 x 54 glow turned about its centre reaches 28).
+    const float xs[] = {gate->hose1.x, gate->hose2.x, cx, cx + count * gate->stepX};
+    const float ys[] = {gate->hose1.y, gate->hose2.y, cy, cy + count * gate->stepY};
+    const float x0 = *std::min_element(std::begin(xs), std::end(xs)) - 75.0f;
+    const float y0 = *std::min_element(std::begin(ys), std::end(ys)) - 75.0f;
+    const float x1 = *std::max_element(std::begin(xs), std::end(xs)) + 75.0f;
+    const float y1 = *std::max_element(std::begin(ys), std::end(ys)) + 75.0f;
+    gate->bounds = {x0, y0, x1 - x0, y1 - y0};
 }
 
 } // namespace
@@ -319,6 +329,9 @@ void gateSetUpC(Gate* gate, float x) {
 
 void gateDraw(void* data) {
     const Gate* gate = static_cast<const Gate*>(data);
+    if (!demoIsVisible(gate->bounds, 0.0f)) {
+        return;
+    }
     rynGraphicsSetBlendingMode(3);
     rynGraphicsSetColor1(&kWhite);
     rynGraphicsRenderImg4(demoRes.electricalHose, &gate->hose1, gate->hose1Angle, &kCorner);
@@ -519,7 +532,8 @@ void debrisDraw(void*) {
     rynGraphicsSetBlendingMode(3);
     rynGraphicsSetColor1(&kWhite);
     for (const DebrisPiece& p : debris) {
-        if (!p.inUse) {
+        // However a piece turns, it stays within 1.5 of its larger side.
+        if (!p.inUse || !demoIsVisible(p.rect, 1.5f * std::max(p.rect.width, p.rect.height))) {
             continue;
         }
         if (p.frame == -1) {

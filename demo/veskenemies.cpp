@@ -194,7 +194,10 @@ void defenderStep(void* data) {
 
 void defenderDraw(void* data) {
     const Defender* d = static_cast<const Defender*>(data);
-    const int frame = rynAnimatorGetIndex(d->currentAnimator);
+    const int frame = rynAnimatorGetIndex(d->currentAnimator); // steps even when off screen
+    if (!demoIsVisible(d->rect, 20.0f)) {                      // 20: room for the shadow
+        return;
+    }
     rynGraphicsSetBlendingMode(3);
     if (shadowsEnabled) {
         const rynRect shadow = {d->rect.x + 5.0f, d->rect.y + 5.0f, d->rect.width + 15.0f,

@@ -313,6 +313,12 @@ void demoTrace(const char* format, ...) {
     std::fflush(stderr);
 }
 
+bool demoIsVisible(const rynRect& rect, float pad) {
+    const rynRect grown = {rect.x - pad, rect.y - pad, rect.width + 2.0f * pad,
+                           rect.height + 2.0f * pad};
+    return rynDispManagerIsVisible(&grown);
+}
+
 void demoSetFrameDrawing(bool drawing) {
     frameDrawing = drawing;
 }

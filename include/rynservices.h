@@ -49,6 +49,10 @@ RYN_API void rynDispManagerSetLayerCount(int32_t count);
 RYN_API void rynDispManagerSetCullRegion(float x, float y, float width, float height);
 /* Moves the cull region's lower-left corner, keeping its size. */
 RYN_API void rynDispManagerSetCullRegionPos(float x, float y);
+/* The test Execute applies to an entry's rectangle, for callbacks that draw
+ * many pieces of their own: false when the rectangle lies wholly outside the
+ * cull region; always true before a region is set. */
+RYN_API bool rynDispManagerIsVisible(const rynRect* rect);
 RYN_API void rynDispManagerExecute(void);
 
 /* ---- Exec manager: per-frame behaviours, run in the order they were added. */

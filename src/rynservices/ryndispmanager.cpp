@@ -89,6 +89,11 @@ void rynDispManagerSetCullRegionPos(float x, float y) {
     cull.y = y;
 }
 
+bool rynDispManagerIsVisible(const rynRect* rect) {
+    RYN_ASSERT(rect != NULL);
+    return !cull.active || !isOffRegion(*rect);
+}
+
 void rynDispManagerExecute(void) {
     entries.walk([](const DispEntry& e) {
         if (!rynservices::flagAllows(e.flag)) {

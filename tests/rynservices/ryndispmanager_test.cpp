@@ -114,6 +114,7 @@ TEST_F(DispManager, EntriesWhollyOffTheCullRegionAreSkipped) {
         rynDispManagerSetCullRegion(0, 0, 1024, 768);
         add(1, 0, nullptr, &c.rect);
         EXPECT_EQ(execute().size(), c.drawn ? 1u : 0u);
+        EXPECT_EQ(rynDispManagerIsVisible(&c.rect), c.drawn); // the same test for callbacks
     }
 }
 
@@ -121,6 +122,7 @@ TEST_F(DispManager, NothingIsCulledBeforeARegionIsSet) {
     const rynRect farAway{50000, 50000, 10, 10};
     add(1, 0, nullptr, &farAway);
     EXPECT_EQ(execute(), (std::vector<int>{1}));
+    EXPECT_TRUE(rynDispManagerIsVisible(&farAway));
 }
 
 TEST_F(DispManager, EntriesWithoutARectangleAreNeverCulled) {
