@@ -2,6 +2,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "veskdemo.h"
 
@@ -116,10 +118,17 @@ bool demoStartUp(void) {
 int demoMain(void) {
     if (!demoStartUp()) {
         // Unlike a silent exit, say why and report the failure in the status.
-        std::fprintf(stderr, "VeskDemo: this machine lacks %s%s%s(see log.txt)\n",
-                     rynGraphicsIsSupportGLSL() ? "" : "GLSL ",
-                     rynGraphicsIsSupportRectTex() ? "" : "rectangle textures ",
-                     rynGraphicsIsSupportFBOSupport() ? "" : "frame-buffer objects ");
+        std::string missing;
+        const std::pair<bool, const char*> capabilities[] = {
+            {rynGraphicsIsSupportGLSL(), "GLSL"},
+            {rynGraphicsIsSupportRectTex(), "rectangle textures"},
+            {rynGraphicsIsSupportFBOSupport(), "frame-buffer objects"}};
+        for (const auto& [present, name] : capabilities) {
+            if (!present) {
+                missing += missing.empty() ? name : std::string(", ") + name;
+            }
+        }
+        std::fprintf(stderr, "VeskDemo: cannot run without %s (see log.txt)\n", missing.c_str());
         rynEngineExit();
         return 1;
     }

@@ -8,3 +8,7 @@ foreach(tour title full)
     set_tests_properties(vesk_blackbox.${tour} PROPERTIES
                          LABELS display RESOURCE_LOCK display TIMEOUT 240)
 endforeach()
+
+add_test(NAME vesk_blackbox.no_display
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-no-display $<TARGET_FILE:VeskDemo>
+                 ${PROJECT_BINARY_DIR}/test-output/no-display)
