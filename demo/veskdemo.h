@@ -23,6 +23,12 @@
 
 // ---- Start-up and frame (veskframe.cpp) ---------------------------------------
 
+// Drawing values every part of the game uses.
+inline constexpr rynColor kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr rynColor kShadow = {0.0f, 0.0f, 0.0f, 0.5f}; // shadow passes
+inline constexpr rynPoint kCorner = {0.0f, 0.0f};             // turn about the lower-left corner
+inline constexpr rynRect kFullTex = {0.0f, 0.0f, 1.0f, 1.0f}; // the whole picture
+
 constexpr float kScreenWidth = 1024.0f;
 constexpr float kScreenHeight = 768.0f;
 

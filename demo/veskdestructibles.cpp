@@ -7,10 +7,7 @@
 
 namespace {
 
-const rynColor kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
-const rynColor kShadow = {0.0f, 0.0f, 0.0f, 0.5f};
 const rynColor kBeamGlow = {0.0f, 0.4f, 0.8f, 0.5f};
-const rynPoint kCorner = {0.0f, 0.0f};
 
 // Display layers are read through their address, so they live here.
 const int32_t kEffectsLayer = 5;

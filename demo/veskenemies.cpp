@@ -11,10 +11,7 @@ BulletSlot enemyBullets[kEnemyBulletSlots]{};
 
 namespace {
 
-const rynColor kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
-const rynColor kShadow = {0.0f, 0.0f, 0.0f, 0.5f};
 const rynColor kBulletGlow = {1.0f, 0.8f, 0.8f, 0.4f};
-const rynPoint kCorner = {0.0f, 0.0f};
 const int32_t kBulletLayer = 5;
 
 constexpr float kBulletSpeed = 10.0f;

@@ -33,10 +33,7 @@ const rynRect kColumnStraight = {0.0f, 0.0f, 1.0f, 1.0f};
 const rynRect kColumnTopHalf = {0.0f, 0.0f, 1.0f, 0.5f};
 const rynRect kColumnTurned = {1.0f, 1.0f, -1.0f, -1.0f};
 
-const rynColor kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
-const rynColor kShadow = {0.0f, 0.0f, 0.0f, 0.5f};
 const rynColor kNeonDefault = {1.0f, 1.0f, 1.0f, 0.4f};
-const rynPoint kCornerPivot = {0.0f, 0.0f};
 
 constexpr float kTileSize = 128.0f;
 constexpr float kEdgeSize = 32.0f;
@@ -101,9 +98,9 @@ void neonStartBlink(void* data) {
 
 void drawProp(const Prop* prop, int frame, const rynRect* rect) {
     if (prop->animator < 0) {
-        rynGraphicsRenderImg4(prop->image, rect, prop->angle, &kCornerPivot);
+        rynGraphicsRenderImg4(prop->image, rect, prop->angle, &kCorner);
     } else {
-        rynGraphicsRenderSprite4(prop->image, frame, rect, prop->angle, &kCornerPivot);
+        rynGraphicsRenderSprite4(prop->image, frame, rect, prop->angle, &kCorner);
     }
 }
 

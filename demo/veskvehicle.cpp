@@ -37,13 +37,9 @@ constexpr float kBulletSpeed = 10.0f;
 constexpr int kHandRecoilFrame = 25;
 
 const int32_t kLayer = 5;
-const rynRect kFullTex = {0.0f, 0.0f, 1.0f, 1.0f};
-const rynPoint kCorner = {0.0f, 0.0f};
 // The linker's origin is measured from the rectangle's centre: (0.5, 0.5)
 // puts the turning point on the corner the hand is drawn turned about.
 const rynPoint kHandLinkOrigin = {0.5f, 0.5f};
-const rynColor kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
-const rynColor kShadow = {0.0f, 0.0f, 0.0f, 0.5f};
 const rynColor kFlash = {0.0f, 0.4f, 0.8f, 0.5f};
 
 // Linker 1: the body's shoulder meets the arm's shoulder.

@@ -60,6 +60,23 @@ inline void startGame() {
     rynExecManagerAdd(countFrame, nullptr, nullptr);
 }
 
+// The game's effects without the level: a static floor 5000 pixels long whose
+// top is at floorTop, the display, lasers, explosions, debris and enemy
+// bullets; no scene function.
+inline void startEffectsFixture(float floorTop) {
+    startGame();
+    demoSetScene(nullptr);
+    rynPhysBodyDefSetPos(0.0f, 0.0f);
+    rynPhysBodyDefSetRectShapeType(5000.0f, floorTop);
+    rynPhysBodyDefSetDensity(0.0f);
+    rynPhysBodyCreate();
+    hudInit();
+    laserSystemInit();
+    explosionsInit();
+    debrisInit();
+    enemyBulletsInit();
+}
+
 // Moves the clock on by the given seconds and runs engine passes until the
 // loop callback ran once (window events take passes of their own). False
 // once the game asked the engine to quit.

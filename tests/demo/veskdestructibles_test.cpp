@@ -166,17 +166,7 @@ const rynColor kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
 class VeskDestructibles : public ::testing::Test {
   protected:
     void SetUp() override {
-        startGame();
-        demoSetScene(nullptr);
-        rynPhysBodyDefSetPos(0.0f, 0.0f);
-        rynPhysBodyDefSetRectShapeType(5000.0f, kFloorTop);
-        rynPhysBodyDefSetDensity(0.0f);
-        rynPhysBodyCreate();
-        hudInit();
-        laserSystemInit();
-        explosionsInit();
-        debrisInit();
-        enemyBulletsInit();
+        startEffectsFixture(kFloorTop);
         scoreBefore = hud.score;
     }
 

@@ -22,17 +22,7 @@ int bulletsInUse() {
 class VeskEnemies : public ::testing::Test {
   protected:
     void SetUp() override {
-        startGame();
-        demoSetScene(nullptr);
-        rynPhysBodyDefSetPos(0.0f, 0.0f);
-        rynPhysBodyDefSetRectShapeType(5000.0f, kFloorTop);
-        rynPhysBodyDefSetDensity(0.0f);
-        rynPhysBodyCreate();
-        hudInit();
-        laserSystemInit();
-        explosionsInit();
-        debrisInit();
-        enemyBulletsInit();
+        startEffectsFixture(kFloorTop);
         defenderSetTarget(&target);
         scoreBefore = hud.score;
     }
