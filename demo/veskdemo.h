@@ -194,6 +194,9 @@ extern BulletSlot playerBullets[kPlayerBulletSlots];
 void playerBulletsInit(void);
 bool playerBulletFire(float x, float y, float angle, float dx, float dy);
 void playerBulletsStep(void* unused);
+// Frees the slots whose bullets stopped, left the view or were spent, then
+// remembers where the others are (both pools step this way).
+void bulletPoolStep(BulletSlot* slots, int count);
 void playerBulletsDraw(void* unused);
 
 // ---- Enemies (veskenemies.cpp) -----------------------------------------------------

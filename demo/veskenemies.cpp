@@ -63,34 +63,6 @@ void applyForceAtCentre(int32_t body, const rynRect& rect, float fx, float fy) {
     rynPhysBodyApplyForce(body, rynVec2{fx, fy}, rynVec2{rynRectMidX(&rect), rynRectMidY(&rect)});
 }
 
-// Free a slot whose bullet stopped, left the screen or was spent; then
-// remember where the others are.
-void stepBullets(BulletSlot* slots, int count) {
-    const rynRect screen = {rynGraphicsGetCamPosX(mainCamera), rynGraphicsGetCamPosY(mainCamera),
-                            1024.0f, 800.0f};
-    for (int i = 0; i < count; ++i) {
-        BulletSlot& s = slots[i];
-        if (!s.inUse) {
-            continue;
-        }
-        const bool stopped = s.rect.x == s.prevX && s.rect.y == s.prevY && s.angle == s.prevAngle;
-        if (stopped || !rynIntersectionRectAndRect(&screen, &s.rect) || s.spent) {
-            s.inUse = false;
-            s.spent = false;
-            rynPhysBodyDestroy(s.body);
-            s.body = -1;
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        BulletSlot& s = slots[i];
-        if (s.inUse) {
-            s.prevX = s.rect.x;
-            s.prevY = s.rect.y;
-            s.prevAngle = s.angle;
-        }
-    }
-}
-
 } // namespace
 
 // ---- Defenders ----------------------------------------------------------------------
@@ -321,7 +293,7 @@ void enemyBulletFire(float x1, float y1, float x2, float y2) {
 }
 
 void enemyBulletsStep(void*) {
-    stepBullets(enemyBullets, kEnemyBulletSlots);
+    bulletPoolStep(enemyBullets, kEnemyBulletSlots);
 }
 
 void enemyBulletsDraw(void*) {

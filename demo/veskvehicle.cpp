@@ -110,12 +110,6 @@ int spriteFrames(int sprite) {
     return std::max(1, rynGraphicsGetCountOfImgInSprite(sprite));
 }
 
-void freeBullet(BulletSlot& slot) {
-    slot.inUse = false;
-    slot.spent = false;
-    rynPhysBodyDestroy(slot.body);
-}
-
 } // namespace
 
 void clawCreate(void) {
@@ -388,10 +382,11 @@ bool playerBulletFire(float x, float y, float angle, float dx, float dy) {
     return true;
 }
 
-void playerBulletsStep(void*) {
+void bulletPoolStep(BulletSlot* slots, int count) {
     const rynRect view = {rynGraphicsGetCamPosX(mainCamera), rynGraphicsGetCamPosY(mainCamera),
                           1024.0f, 800.0f};
-    for (BulletSlot& slot : playerBullets) {
+    for (int i = 0; i < count; ++i) {
+        BulletSlot& slot = slots[i];
         if (!slot.inUse) {
             continue;
         }
@@ -399,16 +394,24 @@ void playerBulletsStep(void*) {
             slot.rect.x == slot.prevX && slot.rect.y == slot.prevY && slot.angle == slot.prevAngle;
         // The view first: the test looks for the bullet's corners inside it.
         if (stopped || !rynIntersectionRectAndRect(&view, &slot.rect) || slot.spent) {
-            freeBullet(slot);
+            slot.inUse = false;
+            slot.spent = false;
+            rynPhysBodyDestroy(slot.body);
+            slot.body = -1;
         }
     }
-    for (BulletSlot& slot : playerBullets) {
+    for (int i = 0; i < count; ++i) {
+        BulletSlot& slot = slots[i];
         if (slot.inUse) {
             slot.prevX = slot.rect.x;
             slot.prevY = slot.rect.y;
             slot.prevAngle = slot.angle;
         }
     }
+}
+
+void playerBulletsStep(void*) {
+    bulletPoolStep(playerBullets, kPlayerBulletSlots);
 }
 
 void playerBulletsDraw(void*) {
