@@ -41,6 +41,14 @@ void key(SDL_Scancode code, bool down) {
     rynTestingSetKey(code, down);
 }
 
+bool invulnerableKeyDown = false;
+bool pauseKeyDown = false;
+
+void toggleTowards(SDL_Scancode code, bool state, bool wanted, bool& down) {
+    down = !down && state != wanted;
+    key(code, down);
+}
+
 // The script, by seconds since control was handed over.
 void play(double t) {
     // Fly right for 25 s, then left for 25 s, and again: the whole level
@@ -56,11 +64,13 @@ void play(double t) {
     const int y = 300 + static_cast<int>(200.0 * std::sin(t * 1.3));
     const bool fire = std::fmod(t, 4.0) < 3.0;
     rynTestingSetMouse(x, y, fire ? 1u : 0u);
-    // Invulnerable from the start, so the Defenders cannot end the run.
-    key(SDL_SCANCODE_1, t < 0.1);
-    // A pause of half a second every 40 s (Q, then Q again).
+    // Keys that toggle are pressed until the game shows the wanted state, one
+    // loop down and one up: a slow frame must not lose a press. Invulnerable
+    // all along, so the Defenders cannot end the run; a pause of half a
+    // second every 40 s.
     const double p = std::fmod(t, 40.0);
-    key(SDL_SCANCODE_Q, (p > 20.0 && p < 20.1) || (p > 20.6 && p < 20.7));
+    toggleTowards(SDL_SCANCODE_1, clawInvulnerable, true, invulnerableKeyDown);
+    toggleTowards(SDL_SCANCODE_Q, clawPaused, p > 20.0 && p < 20.5, pauseKeyDown);
     // Post-process programs: one every 15 s, in turn, and back to none.
     static const SDL_Scancode kKeys[] = {SDL_SCANCODE_X, SDL_SCANCODE_C, SDL_SCANCODE_V,
                                          SDL_SCANCODE_B, SDL_SCANCODE_N, SDL_SCANCODE_M,
@@ -83,6 +93,9 @@ void loop() {
         const double t = now - levelBuiltAt;
         if (t < playSeconds) {
             play(t);
+        } else if (clawPaused) {
+            toggleTowards(SDL_SCANCODE_Q, clawPaused, false,
+                          pauseKeyDown); // the frame reads Escape
         } else {
             for (SDL_Scancode k :
                  {SDL_SCANCODE_W, SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D, SDL_SCANCODE_Q}) {
