@@ -236,6 +236,9 @@ struct Turret {
     int32_t lastFrame;
 };
 
+int defendersCreated(void);
+int turretsCreated(void);
+
 extern const rynRect kTexNormal;   // (0, 0, 1, 1)
 extern const rynRect kTexMirrored; // (1, 0, -1, 1)
 
@@ -413,6 +416,18 @@ struct SceneryCounts {
     int lamps;         // of neons, those made by lampCreate
 };
 SceneryCounts sceneryCounts(void);
+
+// Counts of the gameplay entities created so far, for tests.
+struct EntityCounts {
+    int barrels; // slow-motion ones included
+    int slowMotionBarrels;
+    int cargoBoxes;
+    int gates;
+    int gateGroups;
+    int defenders;
+    int turrets;
+};
+EntityCounts entityCounts(void);
 
 // ---- Heads-up display and score (veskhud.cpp) ----------------------------------
 

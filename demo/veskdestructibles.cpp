@@ -7,6 +7,8 @@
 
 namespace {
 
+EntityCounts created = {};
+
 const rynColor kBeamGlow = {0.0f, 0.4f, 0.8f, 0.5f};
 
 // Display layers are read through their address, so they live here.
@@ -228,6 +230,8 @@ void laserCheckStep(void*) {
 
 Barrel* barrelCreate(int32_t layer, float x, float y, bool slowMotion) {
     Barrel* barrel = new Barrel{};
+    ++created.barrels;
+    created.slowMotionBarrels += slowMotion ? 1 : 0;
     barrel->layer = layer;
     barrel->alive = true;
     barrel->angle = 0.0f;
@@ -277,6 +281,7 @@ void barrelDetonate(void* data) {
 
 CargoBox* cargoBoxCreate(int32_t layer, float x, float y) {
     CargoBox* box = new CargoBox{};
+    ++created.cargoBoxes;
     box->layer = layer;
     box->alive = true;
     box->angle = 0.0f;
@@ -307,6 +312,7 @@ void cargoBoxLaserHit(void* data) {
 
 Gate* gateCreate(void) {
     Gate* gate = new Gate{};
+    ++created.gates;
     gate->beamOn = true;
     rynDispManagerAdd(gateDraw, gate, nullptr, nullptr, &kGateLayer);
     return gate;
@@ -351,6 +357,7 @@ void gateDraw(void* data) {
 
 GateGroup* gateGroupCreate(float period) {
     GateGroup* group = new GateGroup{};
+    ++created.gateGroups;
     group->gates = rynLinkedListCreate();
     group->period = period;
     group->lastSwitch = 0.0f;
@@ -548,4 +555,11 @@ int debrisInUse(void) {
 
 const DebrisPiece* debrisPool(void) {
     return debris;
+}
+
+EntityCounts entityCounts(void) {
+    EntityCounts counts = created;
+    counts.defenders = defendersCreated();
+    counts.turrets = turretsCreated();
+    return counts;
 }

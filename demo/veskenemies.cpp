@@ -11,6 +11,9 @@ BulletSlot enemyBullets[kEnemyBulletSlots]{};
 
 namespace {
 
+int defenderCount = 0;
+int turretCount = 0;
+
 const rynColor kBulletGlow = {1.0f, 0.8f, 0.8f, 0.4f};
 const int32_t kBulletLayer = 5;
 
@@ -73,6 +76,7 @@ void defenderSetTarget(const rynRect* target) {
 
 Defender* defenderCreate(void) {
     Defender* d = new Defender{};
+    ++defenderCount;
     d->alive = true;
     d->layer = 3;
     d->rect = {100.0f, 250.0f, 100.0f, 50.0f};
@@ -189,6 +193,7 @@ void defenderLaserHit(void* data) {
 
 Turret* turretCreate(int32_t layer, float x, float y) {
     Turret* t = new Turret{};
+    ++turretCount;
     t->layer = layer;
     t->animator = makeAnimator(demoRes.turret, 0.25f, RYN_ANIMATOR_FORWARD_LOOP);
     t->active = true;
@@ -305,4 +310,12 @@ void enemyBulletsDraw(void*) {
         rynGraphicsSetColor1(&kBulletGlow);
         rynGraphicsRenderImg4(demoRes.ewpnBullet, &s.rect, s.angle, &kCorner);
     }
+}
+
+int defendersCreated(void) {
+    return defenderCount;
+}
+
+int turretsCreated(void) {
+    return turretCount;
 }

@@ -21,8 +21,10 @@ void buildLevel() {
 TEST(VeskLevel, BuildCreatesTheSceneryAndHandsOverToTheIntro) {
     startGame();
     const SceneryCounts before = sceneryCounts();
+    const EntityCounts entitiesBefore = entityCounts();
     demoSetScene(levelBuild);
     runFrames(1);
+    const EntityCounts entities = entityCounts();
     EXPECT_EQ(demoGetScene(), clawIntroStep);
     const SceneryCounts after = sceneryCounts();
     struct Count {
@@ -45,6 +47,17 @@ TEST(VeskLevel, BuildCreatesTheSceneryAndHandsOverToTheIntro) {
         {"neons: two signs, five blinking symbols, two lamps", after.neons - before.neons, 9},
         {"blinking neons, lamps included", after.blinkingNeons - before.blinkingNeons, 7},
         {"lamps", after.lamps - before.lamps, 2},
+        // The start area's, the first slow-motion one, 4 platforms of 3, the
+        // stack of 7 and the pyramid's row of 10.
+        {"barrels", entities.barrels - entitiesBefore.barrels, 1 + 1 + 12 + 7 + 10},
+        {"slow-motion barrels", entities.slowMotionBarrels - entitiesBefore.slowMotionBarrels,
+         1 + 7},
+        // Three by the bay, one on the stack, the pyramid's 8 + 6 + 4 + 2 + 1.
+        {"cargo boxes", entities.cargoBoxes - entitiesBefore.cargoBoxes, 3 + 1 + 21},
+        {"gates", entities.gates - entitiesBefore.gates, 5},
+        {"gate groups", entities.gateGroups - entitiesBefore.gateGroups, 1},
+        {"Defenders", entities.defenders - entitiesBefore.defenders, 10},
+        {"turrets", entities.turrets - entitiesBefore.turrets, 1},
     };
     for (const Count& c : counts) {
         EXPECT_EQ(c.created, c.expected) << c.what;
