@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <iterator>
 
+#include <memory>
+#include <vector>
+
 #include "veskdemo.h"
 
 namespace {
 
-EntityCounts created = {};
+// The game owns its records: they live until the program ends, also after the
+// engine has let go of every entry that points at them.
+std::vector<std::unique_ptr<Barrel>> allBarrels;
+std::vector<std::unique_ptr<CargoBox>> allCargoBoxes;
+std::vector<std::unique_ptr<Gate>> allGates;
+std::vector<std::unique_ptr<GateGroup>> allGateGroups;
 
 const rynColor kBeamGlow = {0.0f, 0.4f, 0.8f, 0.5f};
 
@@ -229,9 +237,7 @@ void laserCheckStep(void*) {
 // ---- Barrels ------------------------------------------------------------------------
 
 Barrel* barrelCreate(int32_t layer, float x, float y, bool slowMotion) {
-    Barrel* barrel = new Barrel{};
-    ++created.barrels;
-    created.slowMotionBarrels += slowMotion ? 1 : 0;
+    Barrel* barrel = allBarrels.emplace_back(std::make_unique<Barrel>()).get();
     barrel->layer = layer;
     barrel->alive = true;
     barrel->angle = 0.0f;
@@ -280,8 +286,7 @@ void barrelDetonate(void* data) {
 // ---- Cargo boxes --------------------------------------------------------------------
 
 CargoBox* cargoBoxCreate(int32_t layer, float x, float y) {
-    CargoBox* box = new CargoBox{};
-    ++created.cargoBoxes;
+    CargoBox* box = allCargoBoxes.emplace_back(std::make_unique<CargoBox>()).get();
     box->layer = layer;
     box->alive = true;
     box->angle = 0.0f;
@@ -311,8 +316,7 @@ void cargoBoxLaserHit(void* data) {
 // ---- Electric gates -----------------------------------------------------------------
 
 Gate* gateCreate(void) {
-    Gate* gate = new Gate{};
-    ++created.gates;
+    Gate* gate = allGates.emplace_back(std::make_unique<Gate>()).get();
     gate->beamOn = true;
     rynDispManagerAdd(gateDraw, gate, nullptr, nullptr, &kGateLayer);
     return gate;
@@ -356,8 +360,7 @@ void gateDraw(void* data) {
 }
 
 GateGroup* gateGroupCreate(float period) {
-    GateGroup* group = new GateGroup{};
-    ++created.gateGroups;
+    GateGroup* group = allGateGroups.emplace_back(std::make_unique<GateGroup>()).get();
     group->gates = rynLinkedListCreate();
     group->period = period;
     group->lastSwitch = 0.0f;
@@ -558,7 +561,13 @@ const DebrisPiece* debrisPool(void) {
 }
 
 EntityCounts entityCounts(void) {
-    EntityCounts counts = created;
+    EntityCounts counts = {};
+    counts.barrels = static_cast<int>(allBarrels.size());
+    counts.slowMotionBarrels = static_cast<int>(std::count_if(
+        allBarrels.begin(), allBarrels.end(), [](const auto& b) { return b->slowMotion; }));
+    counts.cargoBoxes = static_cast<int>(allCargoBoxes.size());
+    counts.gates = static_cast<int>(allGates.size());
+    counts.gateGroups = static_cast<int>(allGateGroups.size());
     counts.defenders = defendersCreated();
     counts.turrets = turretsCreated();
     return counts;

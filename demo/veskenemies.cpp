@@ -1,6 +1,9 @@
 // Defenders, the ceiling turret and the enemies' shared bullet pool.
 #include <cfloat>
 
+#include <memory>
+#include <vector>
+
 #include "veskdemo.h"
 
 // Normal facing looks left (fires towards -x); mirrored looks right.
@@ -11,8 +14,10 @@ BulletSlot enemyBullets[kEnemyBulletSlots]{};
 
 namespace {
 
-int defenderCount = 0;
-int turretCount = 0;
+// The game owns its records: they live until the program ends, also after the
+// engine has let go of every entry that points at them.
+std::vector<std::unique_ptr<Defender>> allDefenders;
+std::vector<std::unique_ptr<Turret>> allTurrets;
 
 const rynColor kBulletGlow = {1.0f, 0.8f, 0.8f, 0.4f};
 const int32_t kBulletLayer = 5;
@@ -75,8 +80,7 @@ void defenderSetTarget(const rynRect* target) {
 }
 
 Defender* defenderCreate(void) {
-    Defender* d = new Defender{};
-    ++defenderCount;
+    Defender* d = allDefenders.emplace_back(std::make_unique<Defender>()).get();
     d->alive = true;
     d->layer = 3;
     d->rect = {100.0f, 250.0f, 100.0f, 50.0f};
@@ -192,8 +196,7 @@ void defenderLaserHit(void* data) {
 // ---- Turret -------------------------------------------------------------------------
 
 Turret* turretCreate(int32_t layer, float x, float y) {
-    Turret* t = new Turret{};
-    ++turretCount;
+    Turret* t = allTurrets.emplace_back(std::make_unique<Turret>()).get();
     t->layer = layer;
     t->animator = makeAnimator(demoRes.turret, 0.25f, RYN_ANIMATOR_FORWARD_LOOP);
     t->active = true;
@@ -313,9 +316,9 @@ void enemyBulletsDraw(void*) {
 }
 
 int defendersCreated(void) {
-    return defenderCount;
+    return static_cast<int>(allDefenders.size());
 }
 
 int turretsCreated(void) {
-    return turretCount;
+    return static_cast<int>(allTurrets.size());
 }
