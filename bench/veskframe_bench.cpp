@@ -11,10 +11,13 @@
 // frame lies in the GL stack (libGL*, libGLX*, libGLdispatch, libglapi,
 // *_dri.so, libgallium, libLLVM) or in code outside every loaded object
 // (the driver's JIT-compiled shaders). Everything else (our libraries,
-// Box2D, SDL, libc, X calls made by SDL) is ours. A frame's outside-driver
-// time is its wall time times its share of outside samples.
+// Box2D, SDL, libc, X calls made by SDL) is ours. Each sample charges the
+// main thread's CPU time since the previous one to where it found the
+// thread, so waiting and being preempted cost nothing: a frame's figure is
+// the CPU time it spent outside the driver.
 #include <dlfcn.h>
 #include <link.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -82,8 +85,21 @@ int classify(uintptr_t pc) {
     return -1;
 }
 
-std::atomic<long> samplesTotal{0};
-std::atomic<long> samplesDriver{0};
+// CPU nanoseconds of the main thread, by where the samples found it.
+std::atomic<long long> cpuOutside{0};
+std::atomic<long long> cpuDriver{0};
+long long lastCpu = 0;
+
+long long threadCpuNs() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+void charge(bool driver, long long now) {
+    (driver ? cpuDriver : cpuOutside).fetch_add(now - lastCpu, std::memory_order_relaxed);
+    lastCpu = now;
+}
 
 struct WalkState {
     bool driver;
@@ -102,6 +118,7 @@ _Unwind_Reason_Code walkFrame(_Unwind_Context* context, void* arg) {
 
 void onSample(int, siginfo_t*, void* context) {
     const int saved = errno;
+    const long long entered = threadCpuNs();
     const ucontext_t* uc = static_cast<const ucontext_t*>(context);
     const uintptr_t pc = static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
     bool driver;
@@ -113,16 +130,26 @@ void onSample(int, siginfo_t*, void* context) {
         _Unwind_Backtrace(walkFrame, &state);
         driver = state.driver;
     }
-    samplesTotal.fetch_add(1, std::memory_order_relaxed);
-    if (driver) {
-        samplesDriver.fetch_add(1, std::memory_order_relaxed);
-    }
+    charge(driver, entered);
+    lastCpu = threadCpuNs(); // the sampler's own time counts for nobody
     errno = saved;
 }
 
 timer_t sampler;
 
+// Charges the CPU time since the last sample to our side (the benchmark's
+// own code runs between frames), with the sampler held off meanwhile.
+void chargeOurs() {
+    sigset_t block, old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGPROF);
+    pthread_sigmask(SIG_BLOCK, &block, &old);
+    charge(false, threadCpuNs());
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
 void startSampler() {
+    lastCpu = threadCpuNs();
     dl_iterate_phdr(collectRange, nullptr);
     // Warm the unwinder up outside the signal handler.
     WalkState warm{false, 0};
@@ -191,16 +218,14 @@ void measure(const char* name, int n) {
     for (int i = 0; i < n; ++i) {
         const bool drawn = (i % 2) == 0;
         demoSetFrameDrawing(drawn);
-        const long total0 = samplesTotal.load();
-        const long driver0 = samplesDriver.load();
+        chargeOurs();
+        const long long outside0 = cpuOutside.load();
         const auto t0 = std::chrono::steady_clock::now();
         frame();
         const auto t1 = std::chrono::steady_clock::now();
-        const long total = samplesTotal.load() - total0;
-        const long driver = samplesDriver.load() - driver0;
+        chargeOurs(); // the tail since the last sample counts as ours
         const double wall = std::chrono::duration<double, std::milli>(t1 - t0).count();
-        const double outside =
-            total > 0 ? wall * static_cast<double>(total - driver) / total : wall;
+        const double outside = static_cast<double>(cpuOutside.load() - outside0) / 1e6;
         samples.push_back({wall, outside, drawn});
     }
     demoSetFrameDrawing(true);
@@ -268,7 +293,7 @@ int main(int argc, char** argv) {
     }
     startSampler();
 
-    std::printf("%-24s %17s   %17s   %17s   %5s\n", "", "frame (ms)", "outside GL (ms)",
+    std::printf("%-24s %17s   %17s   %17s   %5s\n", "", "frame (ms)", "outside GL (CPU ms)",
                 "update only (ms)", "");
     std::printf("%-24s %8s %8s   %8s %8s   %8s %8s   %5s\n", "point", "median", "worst", "median",
                 "worst", "median", "worst", "drawn");
