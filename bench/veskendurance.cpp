@@ -116,8 +116,8 @@ void loop() {
             std::fflush(stdout);
             nextReport += 10.0;
         }
-    } else if (escaped) {
-        key(SDL_SCANCODE_ESCAPE, false);
+    } else if (escaped && demoGetScene() == creditsDraw) {
+        key(SDL_SCANCODE_ESCAPE, false); // held until a frame has seen it
     }
     demoListenInput();
 }
