@@ -169,6 +169,41 @@ RYN_API void rynGraphicsSetColor1(const rynColor* color);
 RYN_API void rynGraphicsSetBlendingMode(int mode);
 RYN_API int rynGraphicsGetBlendingMode(void);
 
+/* ---- Batching (extension) ----------------------------------------------------
+ * Off by default: every drawing call is drawn by the time it returns and
+ * leaves the GL state as described beside it (texturing off after an image,
+ * the current colour in GL, the model-view matrix unchanged), so a game may
+ * mix its own GL calls with Ryn's anywhere.
+ *
+ * A game that draws only through Ryn turns batching on, once, after
+ * rynEngineInit (or rynGraphicsInit). Images, sprites, text, and the point,
+ * line and solid shapes are then gathered, placed on the CPU, and drawn
+ * together, one GL draw per run of calls with the same texture, primitive
+ * kind and point size or line width; GL calls that would change nothing are
+ * skipped. The pixels are those of the default mode (a turned or scaled
+ * shape may differ at single edge pixels, where the CPU rounds its corners
+ * differently from the driver). Ryn then owns the GL state: the game makes
+ * no GL call of its own until it has called rynGraphicsFlush.
+ *
+ * Everything pending is drawn before anything that depends on it or changes
+ * what the next draw means: a change of blending mode, program or uniform,
+ * render target, camera or projection, a clear, a new picture or font, a
+ * screen capture, rynGraphicsEndScene, rynGraphicsFlush, and turning
+ * batching off.
+ *
+ * rynGraphicsSetBatching(false) flushes and goes back to the default mode;
+ * rynGraphicsIsBatching tells the mode (false before rynGraphicsInit).
+ * rynGraphicsDeInit turns batching off. */
+RYN_API void rynGraphicsSetBatching(bool enabled);
+RYN_API bool rynGraphicsIsBatching(void);
+/* Draws everything pending and puts the GL state back as the default mode
+ * leaves it: no texture target enabled, the current colour in GL, the point
+ * size and line width of the last call that set them, no client arrays
+ * enabled. After it the game may make its own GL calls; Ryn's next call
+ * picks the GL state up from there (the current colour and line width
+ * included). Does nothing in the default mode. */
+RYN_API void rynGraphicsFlush(void);
+
 /* ---- Cameras ----------------------------------------------------------------
  * A camera is a position, a rotation in degrees (counter-clockwise) and a
  * zoom. Activating one loads its view: the world point p is drawn at

@@ -38,6 +38,18 @@ RYN_API void rynEngineRun(void);
 /* Requests the quit; the loop ends before its next pass. */
 RYN_API void rynEngineExit(void);
 
+/* Heap keeping (extension). The GL driver allocates and frees several
+ * megabytes on every frame; by default the C library then hands the top of
+ * the heap back to the system and takes it again on the next frame, page
+ * fault by page fault. With glibc, rynEngineInit therefore sets the whole
+ * process's malloc trim threshold and top pad (mallopt) so that freed memory
+ * at the top of the heap, up to 64 MiB, is kept for reuse. This changes only
+ * how much memory the process keeps, never a result. A game that tunes malloc
+ * itself calls rynEngineSetKeepHeap(false) before rynEngineInit, and the
+ * engine leaves malloc alone. True by default; no effect after
+ * rynEngineInit or on other C libraries. */
+RYN_API void rynEngineSetKeepHeap(bool keep);
+
 #ifdef __cplusplus
 }
 #endif

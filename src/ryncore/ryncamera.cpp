@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "common/rynassert.h"
+#include "ryncore/rynbatch_internal.h"
 #include "ryncore/ryncamera_internal.h"
 #include "ryncore/ryngraphics_internal.h"
 
@@ -125,6 +126,19 @@ void applyObjectTransform(float x, float y, float rotation) {
     glMultMatrixf(objTM);
 }
 
+Placement placement(float px, float py, float rotation) {
+    Placement p;
+    p.px = px;
+    p.py = py;
+    // The builder's own rotation, so both modes turn by the same sine and cosine.
+    if (rotation != 0.0f) {
+        const double radians = rynMathDegreeToRadian(rotation);
+        p.s = static_cast<float>(std::sin(radians));
+        p.c = static_cast<float>(std::cos(radians));
+    }
+    return p;
+}
+
 } // namespace ryn::graphics
 
 extern "C" {
@@ -235,6 +249,8 @@ void rynGraphicsActiveCam(int camID) {
     if (camera == nullptr) {
         return;
     }
+    // What is pending was placed under the old view.
+    ryn::graphics::batchDraw();
     ryn::graphics::State& s = state();
     if (camera->zoom != s.projectionZoom) {
         s.projectionZoom = camera->zoom;

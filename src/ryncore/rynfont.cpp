@@ -7,9 +7,11 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 
 #include "common/rynassert.h"
+#include "ryncore/rynbatch_internal.h"
 #include "ryncore/ryngraphics_internal.h"
 #include "ryncore/rynimage_internal.h"
 #include "ryncore/ryntga_internal.h"
@@ -88,6 +90,56 @@ void compileGlyphs(GLuint listBase) {
     }
 }
 
+// The glyphs of text as batched quads: what the display lists draw, placed
+// on the CPU. A character whose list is not one of the font's 256 draws
+// nothing and leaves the pen where it is, as a list that does not exist.
+void batchText(const Font* font, int set, float size, float x, float y, float rotation) {
+    const int base = 128 * set - 32;
+    const int length = rynStringGetLength(text);
+    int glyphs = 0;
+    for (int i = 0; i < length; ++i) {
+        const int cell = base + static_cast<signed char>(text[i]);
+        glyphs += cell >= 0 && cell < kGlyphCount ? 1 : 0;
+    }
+    if (glyphs == 0) {
+        return;
+    }
+    // glRotatef's own sine and cosine, of the angle in single precision.
+    float c = 1.0f;
+    float s = 0.0f;
+    if (rotation != 0.0f) {
+        const float radians = static_cast<float>(rotation * M_PI / 180.0);
+        c = std::cos(radians);
+        s = std::sin(radians);
+    }
+    const float scale = size / kGlyphSize;
+    ryn::graphics::Vertex* v = ryn::graphics::batchAppend(
+        ryn::graphics::Primitive::Quads, GL_TEXTURE_2D, font->texture, 0.0f, 4 * glyphs);
+    float pen = 0.0f;
+    for (int i = 0; i < length; ++i) {
+        const int cell = base + static_cast<signed char>(text[i]);
+        if (cell < 0 || cell >= kGlyphCount) {
+            continue;
+        }
+        const float cx = static_cast<float>(cell % kGridSize) / kGridSize;
+        const float cy = static_cast<float>(cell / kGridSize) / kGridSize;
+        const float corners[4][4] = {{0.0f, 0.0f, cx, 1.0f - cy - kCell},
+                                     {kGlyphSize, 0.0f, cx + kCell, 1.0f - cy - kCell},
+                                     {kGlyphSize, kGlyphSize, cx + kCell, 1.0f - cy},
+                                     {0.0f, kGlyphSize, cx, 1.0f - cy}};
+        for (const auto& k : corners) {
+            const float lx = (pen + k[0]) * scale + x;
+            const float ly = k[1] * scale + y;
+            v->x = c * lx + -s * ly;
+            v->y = s * lx + c * ly;
+            v->u = k[2];
+            v->v = k[3];
+            ++v;
+        }
+        pen += static_cast<float>(kAdvance);
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -112,7 +164,9 @@ int rynGraphicsCreateFont(const char* fileName) {
             ryn::graphics::imageUploadTexture(tga.width, tga.height, tga.bytesPerPixel, tga.pixels);
         std::free(tga.pixels);
     }
+    ryn::graphics::batchDraw();
     glBindTexture(GL_TEXTURE_2D, font->texture);
+    ryn::graphics::forgetTextures();
     compileGlyphs(font->listBase);
     return font->id;
 }
@@ -142,6 +196,11 @@ void rynGraphicsRenderText(int fontID, int set, float size, float x, float y, fl
     }
     va_end(arguments);
 
+    if (ryn::graphics::batching()) {
+        batchText(font, set, size, x, y, rotation);
+        return;
+    }
+    ryn::graphics::countDraws(static_cast<uint64_t>(rynStringGetLength(text)));
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, font->texture);
     glMatrixMode(GL_MODELVIEW);

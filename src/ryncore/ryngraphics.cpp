@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "ryncore/rynbatch_internal.h"
 #include "ryncore/ryngraphics_internal.h"
 
 namespace ryn::graphics {
@@ -84,6 +85,7 @@ void rynGraphicsInit(void) {
     s.activeCamY = 0.0f;
     s.activeCamRot = 0.0f;
 
+    ryn::graphics::batchInit();
     glViewport(0, 0, rynWindowGetWidth(), rynWindowGetHeight());
     ryn::graphics::setUpProjection();
 
@@ -96,6 +98,7 @@ void rynGraphicsInit(void) {
 
 void rynGraphicsDeInit(void) {
     ryn::graphics::State& s = state();
+    ryn::graphics::batchDeInit();
     releaseRegistry(s.cameraRegistry);
     // Target records only point at their pictures; the image registry frees those.
     releaseRegistry(s.renderTargetRegistry);
@@ -127,12 +130,14 @@ bool rynGraphicsIsSupportFBOSupport(void) {
 }
 
 void rynGraphicsBeginScene(void) {
+    ryn::graphics::batchDraw();
     glClear(GL_COLOR_BUFFER_BIT);
     rynGraphicsSetColor0(0.0f, 0.0f, 0.0f, 0.0f);
     rynGraphicsSetBlendingMode(0);
 }
 
 void rynGraphicsEndScene(void) {
+    rynGraphicsFlush();
     glFinish();
     rynWindowSwap();
 }
@@ -150,11 +155,16 @@ void rynGraphicsSetBgColor2(const rynColor* color) {
 }
 
 void rynGraphicsSetColor0(float r, float g, float b, float a) {
-    glColor4f(r, g, b, a);
+    // Batched vertices carry their colour; GL gets it back at the flush.
+    if (ryn::graphics::batching()) {
+        ryn::graphics::setCurrentColor(r, g, b, a);
+    } else {
+        glColor4f(r, g, b, a);
+    }
 }
 
 void rynGraphicsSetColor1(const rynColor* color) {
-    glColor4f(color->red, color->green, color->blue, color->alpha);
+    rynGraphicsSetColor0(color->red, color->green, color->blue, color->alpha);
 }
 
 void rynGraphicsSetBlendingMode(int mode) {
@@ -179,7 +189,15 @@ void rynGraphicsSetBlendingMode(int mode) {
         destination = GL_ONE;
         break;
     default:
-        glDisable(GL_BLEND);
+        if (ryn::graphics::batching()) {
+            ryn::graphics::cacheBlend(false, GL_ZERO, GL_ZERO);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        return;
+    }
+    if (ryn::graphics::batching()) {
+        ryn::graphics::cacheBlend(true, source, destination);
         return;
     }
     glEnable(GL_BLEND);

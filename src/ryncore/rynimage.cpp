@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 
 #include "common/rynassert.h"
+#include "ryncore/rynbatch_internal.h"
 #include "ryncore/ryncamera_internal.h"
 #include "ryncore/ryngraphics_internal.h"
 #include "ryncore/rynimage_internal.h"
@@ -26,14 +28,20 @@ constexpr rynRect kWholePicture = {0.0f, 0.0f, 1.0f, 1.0f};
 // Images, sprites, point sprites and render-target pictures count together.
 int nextImageID = 0;
 
-// The record the last lookup by identifier found, tried before the registry
-// walk: games draw the same picture many times in a row. It belongs to the
-// registry list it was found in; a new registry (after rynGraphicsInit) never
-// has the same list identifier, so a stale entry cannot match.
+// The records of the registry by identifier, so a draw finds its picture
+// without walking the list; and the record the last lookup found, tried
+// first: games draw the same picture many times in a row. Both belong to the
+// registry list they were filled from; a new registry (after rynGraphicsInit)
+// never has the same list identifier, so stale entries cannot match.
 struct {
     int registry = 0;
     Image* image = nullptr;
 } lastFound;
+
+struct {
+    int registry = 0;
+    std::unordered_map<int, Image*> records;
+} byID;
 
 bool isPowerOfTwo(int width, int height) {
     return rynMathIsPowerTwo(static_cast<float>(width)) &&
@@ -42,6 +50,12 @@ bool isPowerOfTwo(int width, int height) {
 
 GLenum targetOf(const Image* image) {
     return image->isPowerOfTwo ? GL_TEXTURE_2D : GL_TEXTURE_RECTANGLE_ARB;
+}
+
+// A frame past the record's capacity has no texture, like any frame the
+// sprite lacks.
+GLuint frameTexture(const Image* image, int frame) {
+    return frame >= 0 && frame < kMaxSpriteFrames ? image->textures[frame] : 0;
 }
 
 // Takes the read picture into frame; a file that was rejected leaves the
@@ -77,13 +91,22 @@ namespace ryn::graphics {
 Image* imageAdd() {
     Image* image = RYN_CHECK_ALLOC(static_cast<Image*>(std::calloc(1, sizeof(Image))));
     image->id = nextImageID++;
-    rynLinkedListAdd(state().imageRegistry, image);
+    const int registry = state().imageRegistry;
+    rynLinkedListAdd(registry, image);
+    if (byID.registry != registry) {
+        byID.records.clear();
+        byID.registry = registry;
+    }
+    byID.records[image->id] = image;
     return image;
 }
 
 void imageRemove(Image* image) {
     if (lastFound.image == image) {
         lastFound.image = nullptr;
+    }
+    if (byID.registry == state().imageRegistry) {
+        byID.records.erase(image->id);
     }
     rynLinkedListDel(state().imageRegistry, image);
     std::free(image);
@@ -97,6 +120,15 @@ Image* imageFind(int imgID) {
     if (lastFound.image != nullptr && lastFound.registry == registry &&
         lastFound.image->id == imgID) {
         return lastFound.image;
+    }
+    if (byID.registry == registry) {
+        const auto it = byID.records.find(imgID);
+        if (it == byID.records.end()) {
+            return nullptr;
+        }
+        lastFound.registry = registry;
+        lastFound.image = it->second;
+        return it->second;
     }
     for (void* p = rynLinkedListGetFirst(registry); p != nullptr;
          p = rynLinkedListGetNext(registry)) {
@@ -139,6 +171,9 @@ Image* imageCreate(const char* fileName) {
 }
 
 uint32_t imageUploadTexture(int width, int height, int colorType, const void* pixels) {
+    // The bind below is not the cache's.
+    batchDraw();
+    forgetTextures();
     // Only render targets pass other byte counts, and no pixels with them.
     const GLenum format = colorType == 3 ? GL_RGB : GL_RGBA;
     const GLenum target = isPowerOfTwo(width, height) ? GL_TEXTURE_2D : GL_TEXTURE_RECTANGLE_ARB;
@@ -159,10 +194,7 @@ void imageBind(const Image* image, int frame) {
     const GLenum target = targetOf(image);
     glEnable(target);
     glActiveTextureARB(GL_TEXTURE0_ARB);
-    // A frame past the record's capacity has no texture, like any frame the
-    // sprite lacks.
-    const GLuint texture = frame >= 0 && frame < kMaxSpriteFrames ? image->textures[frame] : 0;
-    glBindTexture(target, texture);
+    glBindTexture(target, frameTexture(image, frame));
 }
 
 void imageRelease(const Image* image) {
@@ -224,9 +256,11 @@ void rynGraphicsSetImgUVScrollable(int imgID, bool scrollable) {
     if (image == nullptr) {
         return;
     }
+    ryn::graphics::batchDraw();
     ryn::graphics::imageBind(image, 0);
     setWrap(image, scrollable);
     ryn::graphics::imageRelease(image);
+    ryn::graphics::forgetTextures();
 }
 
 void rynGraphicsSetSpriteUVScrollable(int imgID, bool scrollable) {
@@ -234,11 +268,13 @@ void rynGraphicsSetSpriteUVScrollable(int imgID, bool scrollable) {
     if (image == nullptr) {
         return;
     }
+    ryn::graphics::batchDraw();
     for (int frame = 0; frame < image->frameCount; ++frame) {
         ryn::graphics::imageBind(image, frame);
         setWrap(image, scrollable);
     }
     ryn::graphics::imageRelease(image);
+    ryn::graphics::forgetTextures();
 }
 
 void rynGraphicsRenderImg0(int imgID, const rynRect* rect) {
@@ -296,10 +332,6 @@ void rynGraphicsRenderSprite5(int imgID, int frame, const rynRect* rect, const r
     }
     const float px = rect->x + rect->width * pivot->x;
     const float py = rect->y + rect->height * pivot->y;
-    glPushMatrix();
-    ryn::graphics::imageBind(image, frame);
-    ryn::graphics::applyObjectTransform(px, py, rotation);
-
     const float x0 = rect->x - px;
     const float y0 = rect->y - py;
     const float x1 = x0 + rect->width;
@@ -317,6 +349,26 @@ void rynGraphicsRenderSprite5(int imgID, int frame, const rynRect* rect, const r
         v0 *= h;
         v1 *= h;
     }
+
+    if (ryn::graphics::batching()) {
+        const ryn::graphics::Placement at = ryn::graphics::placement(px, py, rotation);
+        ryn::graphics::Vertex* v = ryn::graphics::batchAppend(
+            ryn::graphics::Primitive::Quads, targetOf(image), frameTexture(image, frame), 0.0f, 4);
+        at.place(v[0], x0, y0);
+        at.place(v[1], x1, y0);
+        at.place(v[2], x1, y1);
+        at.place(v[3], x0, y1);
+        v[0].u = u0, v[0].v = v0;
+        v[1].u = u1, v[1].v = v0;
+        v[2].u = u1, v[2].v = v1;
+        v[3].u = u0, v[3].v = v1;
+        return;
+    }
+
+    ryn::graphics::countDraws(1);
+    glPushMatrix();
+    ryn::graphics::imageBind(image, frame);
+    ryn::graphics::applyObjectTransform(px, py, rotation);
     glBegin(GL_QUADS);
     glTexCoord2f(u0, v0);
     glVertex2f(x0, y0);

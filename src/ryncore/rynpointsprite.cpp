@@ -5,6 +5,7 @@
 
 #include <GL/glew.h>
 
+#include "ryncore/rynbatch_internal.h"
 #include "ryncore/rynimage_internal.h"
 
 namespace {
@@ -13,28 +14,55 @@ using ryn::graphics::Image;
 
 // Sets the point size and, for a known picture, binds it and enables
 // texture-coordinate replacement; the picture, or null to draw nothing.
+// While batching, they draw on their own through the state cache, texturing
+// left on for the next batched draw.
 const Image* begin(int imgID, float size) {
-    glPointSize(size);
+    const bool batching = ryn::graphics::batching();
+    if (batching) {
+        ryn::graphics::batchDraw();
+        ryn::graphics::setPointSizeLeft(size);
+        ryn::graphics::cachePointSize(size);
+    } else {
+        glPointSize(size);
+    }
     const Image* image = ryn::graphics::imageFind(imgID);
     if (image == nullptr) {
         return nullptr;
     }
-    ryn::graphics::imageBind(image, 0);
+    ryn::graphics::countDraws(1);
+    if (batching) {
+        ryn::graphics::cacheTexture(image->isPowerOfTwo ? GL_TEXTURE_2D : GL_TEXTURE_RECTANGLE_ARB,
+                                    image->textures[0]);
+    } else {
+        ryn::graphics::imageBind(image, 0);
+    }
     glTexEnvf(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB, GL_TRUE);
     glEnable(GL_POINT_SPRITE_ARB);
     glBegin(GL_POINTS);
     return image;
 }
 
+const rynColor* lastColor = nullptr;
+
 void particle(const rynPoint& position, const rynColor& color) {
     glColor4f(color.red, color.green, color.blue, color.alpha);
     glVertex2f(position.x, position.y);
+    lastColor = &color;
 }
 
 void end(const Image* image) {
     glEnd();
     glDisable(GL_POINT_SPRITE_ARB);
-    ryn::graphics::imageRelease(image);
+    if (ryn::graphics::batching()) {
+        // The particles' colours went to GL; the last one is the current colour.
+        if (lastColor != nullptr) {
+            ryn::graphics::setCurrentColor(lastColor->red, lastColor->green, lastColor->blue,
+                                           lastColor->alpha);
+        }
+    } else {
+        ryn::graphics::imageRelease(image);
+    }
+    lastColor = nullptr;
 }
 
 } // namespace

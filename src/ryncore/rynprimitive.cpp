@@ -6,13 +6,19 @@
 #include <GL/glew.h>
 
 #include <cmath>
+#include <vector>
 
+#include "ryncore/rynbatch_internal.h"
 #include "ryncore/ryncamera_internal.h"
 
 namespace {
 
 using ryn::graphics::applyObjectTransform;
+using ryn::graphics::batching;
 using ryn::graphics::kDefaultPivot;
+using ryn::graphics::Placement;
+using ryn::graphics::Primitive;
+using ryn::graphics::Vertex;
 
 // Not 2 pi: the last ellipse vertex stops slightly short of a full turn.
 constexpr float kEllipseSpan = 6.29356f;
@@ -21,11 +27,85 @@ enum class Style { Point, Line, Solid };
 
 // Point size or line width, left in force for whatever GL draws next.
 void setSize(Style style, float size) {
+    if (batching()) {
+        if (style == Style::Point) {
+            ryn::graphics::setPointSizeLeft(size);
+        } else if (style == Style::Line) {
+            ryn::graphics::setLineWidthLeft(size);
+        }
+        return;
+    }
     if (style == Style::Point) {
         glPointSize(size);
     } else if (style == Style::Line) {
         glLineWidth(size);
     }
+}
+
+// ---- Batching: the same shapes as vertices placed on the CPU -------------------
+
+// The local vertices of the shape being batched, reused from call to call.
+std::vector<rynPoint> shape;
+
+void put(Vertex& v, const Placement& at, const rynPoint& p) {
+    at.place(v, p.x, p.y);
+    v.u = 0.0f;
+    v.v = 0.0f;
+}
+
+// The shape's vertices in the style's primitive: points as they are, an
+// outline as its closing loop of segments, a fill as quads (rectangles) or
+// as the fan GL splits a polygon into. Sizes are those setSize recorded.
+void emit(Style style, bool quad, const Placement& at, float size) {
+    const int n = static_cast<int>(shape.size());
+    if (style == Style::Point) {
+        if (n == 0) {
+            return;
+        }
+        Vertex* v = ryn::graphics::batchAppend(Primitive::Points, 0, 0, size, n);
+        for (int i = 0; i < n; ++i) {
+            put(v[i], at, shape[i]);
+        }
+    } else if (style == Style::Line) {
+        // A loop of one vertex draws nothing; of two, there and back.
+        if (n < 2) {
+            return;
+        }
+        Vertex* v = ryn::graphics::batchAppend(Primitive::Lines, 0, 0, size, 2 * n);
+        for (int i = 0; i < n; ++i) {
+            put(v[2 * i], at, shape[i]);
+            put(v[2 * i + 1], at, shape[(i + 1) % n]);
+        }
+    } else if (quad) {
+        Vertex* v = ryn::graphics::batchAppend(Primitive::Quads, 0, 0, 0.0f, 4);
+        for (int i = 0; i < 4; ++i) {
+            put(v[i], at, shape[static_cast<size_t>(i)]);
+        }
+    } else {
+        if (n < 3) {
+            return;
+        }
+        Vertex* v = ryn::graphics::batchAppend(Primitive::Triangles, 0, 0, 0.0f, 3 * (n - 2));
+        for (int i = 1; i + 1 < n; ++i) {
+            put(v[3 * (i - 1)], at, shape[0]);
+            put(v[3 * (i - 1) + 1], at, shape[static_cast<size_t>(i)]);
+            put(v[3 * (i - 1) + 2], at, shape[static_cast<size_t>(i + 1)]);
+        }
+    }
+}
+
+// The size the shape is drawn with: what setSize (or an earlier call) left.
+float sizeOf(Style style) {
+    if (style == Style::Line) {
+        return ryn::graphics::lineWidthLeft();
+    }
+    return style == Style::Point ? ryn::graphics::pointSizeLeft() : 0.0f;
+}
+
+void batchRect(Style style, float x, float y, float w, float h, float size, const Placement& at) {
+    setSize(style, size);
+    shape.assign({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
+    emit(style, true, at, sizeOf(style));
 }
 
 // The mode of a closed shape; filled rectangles are quads, other fills polygons.
@@ -41,6 +121,11 @@ GLenum closedMode(Style style, GLenum solid) {
 }
 
 void rect(Style style, float x, float y, float w, float h, float size) {
+    if (batching()) {
+        batchRect(style, x, y, w, h, size, Placement{});
+        return;
+    }
+    ryn::graphics::countDraws(1);
     setSize(style, size);
     glBegin(closedMode(style, GL_QUADS));
     glVertex2f(x, y);
@@ -53,6 +138,11 @@ void rect(Style style, float x, float y, float w, float h, float size) {
 void rotatedRect(Style style, const rynRect* r, float size, float rotation, const rynPoint* pivot) {
     const float px = r->x + r->width * pivot->x;
     const float py = r->y + r->height * pivot->y;
+    if (batching()) {
+        batchRect(style, r->x - px, r->y - py, r->width, r->height, size,
+                  ryn::graphics::placement(px, py, rotation));
+        return;
+    }
     glPushMatrix();
     applyObjectTransform(px, py, rotation);
     rect(style, r->x - px, r->y - py, r->width, r->height, size);
@@ -60,8 +150,24 @@ void rotatedRect(Style style, const rynRect* r, float size, float rotation, cons
 }
 
 // The centre sits at (cx + ox, cy + oy).
+void ellipseAt(Style style, float cx, float cy, float w, float h, int segments, float size,
+               float ox, float oy, const Placement& at) {
+    setSize(style, size);
+    shape.clear();
+    for (int i = 0; i < segments; ++i) {
+        const float t = static_cast<float>(i) * kEllipseSpan / static_cast<float>(segments);
+        shape.push_back({cx + std::cos(t) * w / 2.0f + ox, cy + std::sin(t) * h / 2.0f + oy});
+    }
+    emit(style, false, at, sizeOf(style));
+}
+
 void ellipse(Style style, float cx, float cy, float w, float h, int segments, float size, float ox,
              float oy) {
+    if (batching()) {
+        ellipseAt(style, cx, cy, w, h, segments, size, ox, oy, Placement{});
+        return;
+    }
+    ryn::graphics::countDraws(1);
     setSize(style, size);
     glBegin(closedMode(style, GL_POLYGON));
     for (int i = 0; i < segments; ++i) {
@@ -77,6 +183,11 @@ void rotatedEllipse(Style style, const rynPoint* centre, const rynDimension* dim
                     float size, float rotation, const rynPoint* pivot) {
     const float px = centre->x + (pivot->x - 0.5f) * dim->width;
     const float py = centre->y + (pivot->y - 0.5f) * dim->height;
+    if (batching()) {
+        ellipseAt(style, centre->x, centre->y, dim->width, dim->height, segments, size, -px, -py,
+                  ryn::graphics::placement(px, py, rotation));
+        return;
+    }
     glPushMatrix();
     applyObjectTransform(px, py, rotation);
     ellipse(style, centre->x, centre->y, dim->width, dim->height, segments, size, -px, -py);
@@ -84,6 +195,12 @@ void rotatedEllipse(Style style, const rynPoint* centre, const rynDimension* dim
 }
 
 void polygon(Style style, int count, const rynPoint* points) {
+    if (batching()) {
+        shape.assign(points, points + (count > 0 ? count : 0));
+        emit(style, false, Placement{}, sizeOf(style));
+        return;
+    }
+    ryn::graphics::countDraws(1);
     glBegin(closedMode(style, GL_POLYGON));
     for (int i = 0; i < count; ++i) {
         glVertex2f(points[i].x, points[i].y);
@@ -93,6 +210,16 @@ void polygon(Style style, int count, const rynPoint* points) {
 
 // First to last through the list's own cursor, which is left at the end.
 void polygonOfList(Style style, int listID) {
+    if (batching()) {
+        shape.clear();
+        for (void* p = rynLinkedListGetFirst(listID); p != nullptr;
+             p = rynLinkedListGetNext(listID)) {
+            shape.push_back(*static_cast<const rynPoint*>(p));
+        }
+        emit(style, false, Placement{}, sizeOf(style));
+        return;
+    }
+    ryn::graphics::countDraws(1);
     glBegin(closedMode(style, GL_POLYGON));
     for (void* p = rynLinkedListGetFirst(listID); p != nullptr; p = rynLinkedListGetNext(listID)) {
         const rynPoint* point = static_cast<const rynPoint*>(p);
@@ -108,6 +235,13 @@ extern "C" {
 // ---- Points and segments --------------------------------------------------------
 
 void rynGraphicsRenderPoint0(float x, float y, float size) {
+    if (batching()) {
+        setSize(Style::Point, size);
+        shape.assign({{x, y}});
+        emit(Style::Point, false, Placement{}, size);
+        return;
+    }
+    ryn::graphics::countDraws(1);
     glPointSize(size);
     glBegin(GL_POINTS);
     glVertex2f(x, y);
@@ -119,6 +253,14 @@ void rynGraphicsRenderPoint1(const rynPoint* point, float size) {
 }
 
 void rynGraphicsRenderLine0(float x1, float y1, float x2, float y2, float width) {
+    if (batching()) {
+        setSize(Style::Line, width);
+        Vertex* v = ryn::graphics::batchAppend(Primitive::Lines, 0, 0, width, 2);
+        put(v[0], Placement{}, {x1, y1});
+        put(v[1], Placement{}, {x2, y2});
+        return;
+    }
+    ryn::graphics::countDraws(1);
     glLineWidth(width);
     glBegin(GL_LINES);
     glVertex2f(x1, y1);
@@ -138,6 +280,15 @@ void rynGraphicsRenderLine3(const rynPoint* p1, const rynPoint* p2, float width,
                             const rynPoint* pivot) {
     const float px = p1->x + (p2->x - p1->x) * pivot->x;
     const float py = p1->y + (p2->y - p1->y) * pivot->y;
+    if (batching()) {
+        setSize(Style::Line, width);
+        const Placement at = ryn::graphics::placement(px, py, rotation);
+        Vertex* v = ryn::graphics::batchAppend(Primitive::Lines, 0, 0, width, 2);
+        put(v[0], at, {p1->x - px, p1->y - py});
+        put(v[1], at, {p2->x - px, p2->y - py});
+        return;
+    }
+    ryn::graphics::countDraws(1);
     glPushMatrix();
     applyObjectTransform(px, py, rotation);
     glLineWidth(width);
@@ -273,12 +424,12 @@ void rynGraphicsRenderSolidElips3(const rynPoint* centre, const rynDimension* di
 // ---- Polygons -----------------------------------------------------------------
 
 void rynGraphicsRenderPointPolygon0(int count, const rynPoint* points, float size) {
-    glPointSize(size);
+    setSize(Style::Point, size);
     polygon(Style::Point, count, points);
 }
 
 void rynGraphicsRenderPointPolygon1(int listID, float size) {
-    glPointSize(size);
+    setSize(Style::Point, size);
     polygonOfList(Style::Point, listID);
 }
 
@@ -287,7 +438,7 @@ void rynGraphicsRenderPointPolygon2(const rynPolygon* shape, float size) {
 }
 
 void rynGraphicsRenderLinePolygon0(int count, const rynPoint* points, float width) {
-    glLineWidth(width);
+    setSize(Style::Line, width);
     polygon(Style::Line, count, points);
 }
 

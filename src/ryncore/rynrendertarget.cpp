@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "common/rynassert.h"
+#include "ryncore/rynbatch_internal.h"
 #include "ryncore/ryngraphics_internal.h"
 #include "ryncore/rynimage_internal.h"
 
@@ -65,6 +66,7 @@ int rynGraphicsCreateRenderingTarget(int width, int height, int colorType) {
     target->height = height;
 
     GLuint framebuffer = 0;
+    ryn::graphics::batchDraw();
     glGenFramebuffersEXT(1, &framebuffer);
     target->framebuffer = framebuffer;
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
@@ -82,6 +84,8 @@ int rynGraphicsCreateRenderingTarget(int width, int height, int colorType) {
 }
 
 void rynGraphicsSetRenderingTarget(int targetID) {
+    // What is pending belongs to the picture drawn so far.
+    ryn::graphics::batchDraw();
     if (targetID == kWindow) {
         glPopAttrib();
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
@@ -100,6 +104,7 @@ void rynGraphicsSetRenderingTarget(int targetID) {
 }
 
 void rynGraphicsClearRenderingTarget(void) {
+    ryn::graphics::batchDraw();
     // The clear colour is shared with the window's background on purpose.
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -118,6 +123,7 @@ void rynGraphicsDestroyRenderingTarget(int targetID) {
         return;
     }
     const GLuint framebuffer = target->framebuffer;
+    ryn::graphics::batchDraw();
     glDeleteFramebuffersEXT(1, &framebuffer);
     if (Image* picture = ryn::graphics::imageFind(target->pictureID)) {
         ryn::graphics::imageRemove(picture);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/rynassert.h"
+#include "ryncore/rynbatch_internal.h"
 
 namespace {
 
@@ -85,6 +86,8 @@ GLhandleARB compile(GLenum kind, const char* source) {
 }
 
 GLint uniformLocation(int program, const char* name) {
+    // The new value must not reach what was drawn before it.
+    ryn::graphics::batchDraw();
     // Without the shader entry points (before rynGraphicsInit, or on a driver
     // without them) no name has a location: the report below says so instead
     // of a call through a null pointer.
@@ -126,12 +129,18 @@ int rynGraphicsCreateGLSLShader(const char* vertexFile, const char* fragmentFile
     glAttachObjectARB(program, fragmentShader);
     glLinkProgramARB(program);
     reportLink(program, vertexFile, fragmentFile);
+    ryn::graphics::batchDraw();
     glUseProgramObjectARB(program);
+    ryn::graphics::forgetProgram();
     return static_cast<int>(program);
 }
 
 void rynGraphicsActiveGLSLShader(int program) {
     if (!rynGraphicsIsSupportGLSL()) {
+        return;
+    }
+    if (ryn::graphics::batching()) {
+        ryn::graphics::cacheProgram(static_cast<uint32_t>(program));
         return;
     }
     glUseProgramObjectARB(static_cast<GLhandleARB>(program));

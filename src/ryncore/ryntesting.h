@@ -26,7 +26,14 @@
  * the platform reports it, with an SDL button mask (1 left, 2 middle,
  * 4 right). The focus says whether the window has the keyboard focus (the
  * devices still need a live window). rynTestingUseRealInput goes back to SDL
- * for all three and forgets the fake state. */
+ * for all three and forgets the fake state.
+ *
+ * Renderer: rynTestingGraphicsGetDrawCount counts the GL draws Ryn has issued
+ * since rynGraphicsInit (one per begin/end block or glyph in the default mode,
+ * one per vertex-array draw when batching); rynTestingGraphicsSetBatchLimit
+ * caps the vertices one batched draw may hold (0 restores the normal
+ * capacity), so that a cap of 1 draws every call on its own through the
+ * state cache, and a small cap splits long runs. */
 #ifndef RYN_RYNCORE_TESTING_H
 #define RYN_RYNCORE_TESTING_H
 
@@ -52,6 +59,9 @@ RYN_API void rynTestingSetKey(int scancode, bool down);
 RYN_API void rynTestingSetMouse(int x, int y, uint32_t buttons);
 RYN_API void rynTestingSetInputFocus(bool focused);
 RYN_API void rynTestingUseRealInput(void);
+
+RYN_API uint64_t rynTestingGraphicsGetDrawCount(void);
+RYN_API void rynTestingGraphicsSetBatchLimit(int vertices);
 
 #ifdef __cplusplus
 }

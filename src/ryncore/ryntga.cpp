@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "common/rynassert.h"
+#include "ryncore/rynbatch_internal.h"
 #include "ryncore/ryntga_internal.h"
 
 namespace {
@@ -192,6 +193,7 @@ bool tgaCaptureScreen(const char* fileName) {
     const int height = rynWindowGetHeight();
     const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
     uint8_t* pixels = RYN_CHECK_ALLOC(static_cast<uint8_t*>(std::calloc(size > 0 ? size : 1, 1)));
+    batchDraw();
     // Rows tightly packed, whatever alignment the game left set.
     GLint alignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);

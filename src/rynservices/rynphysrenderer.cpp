@@ -66,6 +66,8 @@ void rynPhysRendererExecute(void) {
     // The current colour lives only in GL and RynCore offers no way to read it,
     // so it is saved (with the line width the primitives leave behind) on GL's
     // attribute stack.
+    // While batching, GL holds these only after a flush.
+    rynGraphicsFlush();
     glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT);
     const int blending = rynGraphicsGetBlendingMode();
     rynGraphicsSetBlendingMode(0); // plain lines, whatever the scene blends with
@@ -82,6 +84,7 @@ void rynPhysRendererExecute(void) {
     }
 
     rynGraphicsSetBlendingMode(blending);
+    rynGraphicsFlush(); // the outlines are drawn before the pop takes their colour back
     glPopAttrib();
 }
 
