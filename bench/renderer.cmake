@@ -1,4 +1,5 @@
-# Rotated, alpha-blended sprites per second against bare GL immediate mode.
+# Rotated, alpha-blended sprites per second, Ryn in both modes against GL
+# immediate mode written by hand.
 # Needs a display: tests/run-xvfb bench/rynrenderer_bench (Mesa's software
 # renderer, as in the tests).
 find_package(SDL2 REQUIRED)
@@ -6,4 +7,5 @@ find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 add_executable(rynrenderer_bench ${CMAKE_CURRENT_LIST_DIR}/rynrenderer_bench.cpp)
 target_link_libraries(rynrenderer_bench PRIVATE RynCore RynUtil SDL2::SDL2 OpenGL::GL
                                                 benchmark::benchmark)
+target_include_directories(rynrenderer_bench PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_compile_options(rynrenderer_bench PRIVATE ${RYN_WARNINGS})

@@ -1,8 +1,16 @@
 // Sprites per second: 1,000, 5,000 and 20,000 rotated, alpha-blended sprites
 // a frame, at 32 x 32 (the software rasteriser's fill rate sets the pace) and
-// 2 x 2 (the cost of each call sets it), drawn through rynGraphicsRenderImg1
-// and, as the floor for one quad per call, through the same GL work written
-// out by hand. The game has 64 pictures loaded and draws the last one made.
+// 2 x 2 (the cost of each call sets it). Rows, one frame each per iteration:
+//   immediate  plain GL immediate mode as one writes it by hand: texture bound
+//              once, then per sprite push, translate, rotate, one quad, pop;
+//   batch      every quad in one begin/end block, corners turned on the CPU:
+//              what the rasteriser alone costs;
+//   ryn        rynGraphicsRenderImg1 per sprite, default mode;
+//   ryn-cache  the same with batching on and one call per draw (the state
+//              cache alone);
+//   ryn-fast   the same with batching on at its normal capacity.
+// The ryn rows also count Ryn's GL draws per frame. The game has 64 pictures
+// loaded and draws the last ones made.
 // Run under a display: tests/run-xvfb build/bench/rynrenderer_bench; on a
 // busy machine add --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true (the table takes the medians).
@@ -20,9 +28,11 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ryncore.h"
+#include "ryncore/ryntesting.h"
 
 namespace {
 
@@ -82,33 +92,51 @@ void beginFrame() {
     rynGraphicsSetColor0(1.0f, 1.0f, 1.0f, 0.8f);
 }
 
-void ours(benchmark::State& state, int count, int size) {
+enum class Mode { plain, cache, fast };
+
+// Each run sets its mode up and puts the default back, so interleaved rows
+// never see another's.
+void ours(benchmark::State& state, int count, int size, Mode mode) {
     const int image = size == 32 ? setup.image32 : setup.image2;
     const std::vector<Sprite> sprites = scene(count, static_cast<float>(size));
+    const bool batching = mode != Mode::plain;
+    rynGraphicsSetBatching(batching);
+    rynTestingGraphicsSetBatchLimit(mode == Mode::cache ? 1 : 0);
+    const uint64_t draws0 = rynTestingGraphicsGetDrawCount();
     for (auto _ : state) {
         beginFrame();
         for (const Sprite& s : sprites) {
             rynGraphicsRenderImg1(image, &s.rect, s.rotation);
         }
+        if (batching) {
+            rynGraphicsFlush();
+        }
         glFinish();
     }
+    const uint64_t draws = rynTestingGraphicsGetDrawCount() - draws0;
+    rynTestingGraphicsSetBatchLimit(0);
+    rynGraphicsSetBatching(false);
     state.SetItemsProcessed(state.iterations() * count);
+    if (state.iterations() > 0) {
+        state.counters["draws"] =
+            static_cast<double>(draws) / static_cast<double>(state.iterations());
+    }
 }
 
-// The GL work of one self-contained textured quad: texturing on and off
-// around it, the matrix saved, moved, turned and restored.
-void floorGL(benchmark::State& state, int count, int size) {
+// Immediate mode as an ordinary GL program writes it: the texture bound once
+// a frame, one self-contained quad per sprite under its own matrix.
+void immediate(benchmark::State& state, int count, int size) {
     const GLuint texture = size == 32 ? setup.texture32 : setup.texture2;
     const std::vector<Sprite> sprites = scene(count, static_cast<float>(size));
     for (auto _ : state) {
         beginFrame();
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
         for (const Sprite& s : sprites) {
             const float half = s.rect.width * 0.5f;
             glPushMatrix();
             glTranslatef(s.rect.x + half, s.rect.y + half, 0.0f);
             glRotatef(s.rotation, 0.0f, 0.0f, 1.0f);
-            glEnable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, texture);
             glBegin(GL_QUADS);
             glTexCoord2f(0, 0);
             glVertex2f(-half, -half);
@@ -119,16 +147,16 @@ void floorGL(benchmark::State& state, int count, int size) {
             glTexCoord2f(0, 1);
             glVertex2f(-half, half);
             glEnd();
-            glDisable(GL_TEXTURE_2D);
             glPopMatrix();
         }
+        glDisable(GL_TEXTURE_2D);
         glFinish();
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-// For reference only: every quad in one begin/end block, corners turned on
-// the CPU; what the rasteriser alone costs.
+// Every quad in one begin/end block, corners turned on the CPU: what the
+// rasteriser alone costs, the bound for any batching.
 void oneBatch(benchmark::State& state, int count, int size) {
     const GLuint texture = size == 32 ? setup.texture32 : setup.texture2;
     const std::vector<Sprite> sprites = scene(count, static_cast<float>(size));
@@ -215,7 +243,7 @@ int main(int argc, char** argv) {
     }
     setup.image2 = rynGraphicsCreateImg("ball2.tga");
     setup.image32 = rynGraphicsCreateImg("ball32.tga");
-    // The floor's textures: the same pictures, uploaded by hand.
+    // The hand-written rows' textures: the same pictures, uploaded by hand.
     for (int size : {32, 2}) {
         const std::string bytes = ballTga(size);
         std::vector<uint8_t> rgba(bytes.begin() + 18, bytes.end());
@@ -234,32 +262,39 @@ int main(int argc, char** argv) {
     }
 
     const int counts[] = {1000, 5000, 20000};
+    const auto add = [](const std::string& n, auto&&... args) {
+        benchmark::RegisterBenchmark(n.c_str(), args...)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    };
     for (int size : {32, 2}) {
         for (int count : counts) {
-            benchmark::RegisterBenchmark(name("ryn", size, count).c_str(), ours, count, size)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-            benchmark::RegisterBenchmark(name("gl", size, count).c_str(), floorGL, count, size)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-            benchmark::RegisterBenchmark(name("batch", size, count).c_str(), oneBatch, count, size)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+            add(name("immediate", size, count), immediate, count, size);
+            add(name("batch", size, count), oneBatch, count, size);
+            add(name("ryn", size, count), ours, count, size, Mode::plain);
+            add(name("ryn-cache", size, count), ours, count, size, Mode::cache);
+            add(name("ryn-fast", size, count), ours, count, size, Mode::fast);
         }
     }
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-8s %7s %16s %16s %9s %16s\n", "size", "sprites", "ryn sprites/s",
-                "GL floor /s", "of floor", "one batch /s");
+    std::printf("\nsprites per second\n%-8s %7s %12s %12s %12s %12s %12s   %10s %8s %9s %8s\n",
+                "size", "sprites", "immediate", "batch", "ryn", "ryn-cache", "ryn-fast",
+                "fast/batch", "fast/ryn", "cache/ryn", "ryn/imm");
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     for (int size : {32, 2}) {
         for (int count : counts) {
-            const double r = reporter.perSecond[name("ryn", size, count)];
-            const double g = reporter.perSecond[name("gl", size, count)];
+            const double i = reporter.perSecond[name("immediate", size, count)];
             const double b = reporter.perSecond[name("batch", size, count)];
-            if (r > 0 && g > 0) {
-                std::printf("%2dx%-5d %7d %16.0f %16.0f %8.2fx %16.0f\n", size, size, count, r, g,
-                            r / g, b);
+            const double r = reporter.perSecond[name("ryn", size, count)];
+            const double c = reporter.perSecond[name("ryn-cache", size, count)];
+            const double f = reporter.perSecond[name("ryn-fast", size, count)];
+            if (i > 0 || b > 0 || r > 0 || c > 0 || f > 0) {
+                std::printf("%2dx%-5d %7d %12.0f %12.0f %12.0f %12.0f %12.0f   %9.2fx %7.2fx "
+                            "%8.2fx %7.2fx\n",
+                            size, size, count, i, b, r, c, f, ratio(f, b), ratio(f, r), ratio(c, r),
+                            ratio(r, i));
             }
         }
     }

@@ -1,10 +1,16 @@
 // The real VeskDemo frame, back to back, at several points of the level:
-// update, draw into the target, post-process, present. For each point it
-// reports the frame's wall time (median, worst), the main thread's time
-// outside the GL driver (sampled, see below) and the frame with its drawing
-// skipped (update only: engine, services, Box2D, game logic).
+// update, draw into the target, post-process, present. At each point the
+// frames take turns: drawn in the default mode, drawn with batching on (the
+// bench sets the mode before every frame, whatever the game chose), update
+// only (drawing skipped: engine, services, Box2D, game logic), and drawn with
+// batching on under the sampler below. Per point it reports the wall time
+// (median, worst) of both drawn kinds and their ratio, Ryn's GL draws per
+// frame in each mode, the update-only wall time, and the sampled frames' CPU
+// time outside the GL driver. Wall figures come only from frames run without
+// the sampler, which slows a frame two to three times.
 //
-// Run under a display, from anywhere:  tests/run-xvfb build/bench/vesk_frame_bench
+// Run under a display, from anywhere:
+//   tests/run-xvfb build/bench/vesk_frame_bench [frames per point, 300]
 //
 // Outside the driver: a wall-clock timer interrupts the main thread every
 // 50 us; each sample walks the stack and counts as driver time when any
@@ -148,7 +154,8 @@ void chargeOurs() {
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
-void startSampler() {
+// Installs the handler and creates the timer, disarmed.
+void setUpSampler() {
     lastCpu = threadCpuNs();
     dl_iterate_phdr(collectRange, nullptr);
     // Warm the unwinder up outside the signal handler.
@@ -164,14 +171,14 @@ void startSampler() {
     ev.sigev_signo = SIGPROF;
     ev._sigev_un._tid = static_cast<pid_t>(syscall(SYS_gettid));
     timer_create(CLOCK_MONOTONIC, &ev, &sampler);
-    itimerspec spec = {};
-    spec.it_interval.tv_nsec = 50000;
-    spec.it_value.tv_nsec = 50000;
-    timer_settime(sampler, 0, &spec, nullptr);
 }
 
-void stopSampler() {
+void armSampler(bool on) {
     itimerspec spec = {};
+    if (on) {
+        spec.it_interval.tv_nsec = 50000;
+        spec.it_value.tv_nsec = 50000;
+    }
     timer_settime(sampler, 0, &spec, nullptr);
 }
 
@@ -197,12 +204,6 @@ void frame() {
     }
 }
 
-struct Sample {
-    double wall;    // ms
-    double outside; // ms, main thread outside the GL driver
-    bool drawn;
-};
-
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) {
         return 0.0;
@@ -211,37 +212,49 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
 }
 
-// Measures n frames, alternating drawn and update-only frames so both see
-// nearly the same state.
+// The kinds of frame a point cycles through, in this order.
+enum Kind { kDefault, kFast, kUpdate, kSampled, kKinds };
+
+bool gameBatching = false; // the mode the game chose for itself
+
+// Measures n frames, the kinds in turn so that each sees nearly the same
+// state.
 void measure(const char* name, int n) {
-    std::vector<Sample> samples;
+    std::vector<double> wall[kKinds], draws[kKinds], outside;
     for (int i = 0; i < n; ++i) {
-        const bool drawn = (i % 2) == 0;
-        demoSetFrameDrawing(drawn);
-        chargeOurs();
-        const long long outside0 = cpuOutside.load();
+        const Kind kind = static_cast<Kind>(i % kKinds);
+        demoSetFrameDrawing(kind != kUpdate);
+        rynGraphicsSetBatching(kind != kDefault);
+        const bool sampled = kind == kSampled;
+        long long outside0 = 0;
+        if (sampled) {
+            chargeOurs();
+            outside0 = cpuOutside.load();
+            armSampler(true);
+        }
+        const uint64_t draws0 = rynTestingGraphicsGetDrawCount();
         const auto t0 = std::chrono::steady_clock::now();
         frame();
         const auto t1 = std::chrono::steady_clock::now();
-        chargeOurs(); // the tail since the last sample counts as ours
-        const double wall = std::chrono::duration<double, std::milli>(t1 - t0).count();
-        const double outside = static_cast<double>(cpuOutside.load() - outside0) / 1e6;
-        samples.push_back({wall, outside, drawn});
+        const uint64_t draws1 = rynTestingGraphicsGetDrawCount();
+        if (sampled) {
+            armSampler(false);
+            chargeOurs(); // the tail since the last sample counts as ours
+            outside.push_back(static_cast<double>(cpuOutside.load() - outside0) / 1e6);
+        }
+        wall[kind].push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        draws[kind].push_back(static_cast<double>(draws1 - draws0));
     }
     demoSetFrameDrawing(true);
-    std::vector<double> wall, outside, update;
-    for (const Sample& s : samples) {
-        if (s.drawn) {
-            wall.push_back(s.wall);
-            outside.push_back(s.outside);
-        } else {
-            update.push_back(s.wall);
-        }
-    }
-    std::printf("%-24s %8.2f %8.2f   %8.2f %8.2f   %8.2f %8.2f   %5zu\n", name,
-                percentile(wall, 0.5), percentile(wall, 1.0), percentile(outside, 0.5),
-                percentile(outside, 1.0), percentile(update, 0.5), percentile(update, 1.0),
-                wall.size());
+    rynGraphicsSetBatching(gameBatching);
+    const double defaultMedian = percentile(wall[kDefault], 0.5);
+    const double fastMedian = percentile(wall[kFast], 0.5);
+    std::printf("%-22s %7.2f %7.2f  %7.2f %7.2f  %8.2fx  %6.0f %6.0f  %7.2f %7.2f  %7.2f %7.2f\n",
+                name, defaultMedian, percentile(wall[kDefault], 1.0), fastMedian,
+                percentile(wall[kFast], 1.0), fastMedian > 0 ? defaultMedian / fastMedian : 0.0,
+                percentile(draws[kDefault], 0.5), percentile(draws[kFast], 0.5),
+                percentile(wall[kUpdate], 0.5), percentile(wall[kUpdate], 1.0),
+                percentile(outside, 0.5), percentile(outside, 1.0));
     std::fflush(stdout);
 }
 
@@ -288,15 +301,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     clawInvulnerable = true; // the Defenders must not end the run
+    // Both modes take turns while the level settles, so that the driver
+    // compiles what each needs before anything is measured.
+    gameBatching = rynGraphicsIsBatching();
     for (int i = 0; i < 30; ++i) {
+        rynGraphicsSetBatching(i % 2 == 0);
         frame();
     }
-    startSampler();
+    rynGraphicsSetBatching(gameBatching);
+    setUpSampler();
 
-    std::printf("%-24s %17s   %17s   %17s   %5s\n", "", "frame (ms)", "outside GL (CPU ms)",
-                "update only (ms)", "");
-    std::printf("%-24s %8s %8s   %8s %8s   %8s %8s   %5s\n", "point", "median", "worst", "median",
-                "worst", "median", "worst", "drawn");
+    std::printf("%d frames per point, a quarter of each kind; times in ms\n", n);
+    std::printf("%-22s %15s  %15s  %9s  %13s  %15s  %15s\n", "", "default mode", "fast (batching)",
+                "ratio", "GL draws", "update only", "outside GL, CPU");
+    std::printf("%-22s %7s %7s  %7s %7s  %9s  %6s %6s  %7s %7s  %7s %7s\n", "point", "median",
+                "worst", "median", "worst", "dflt/fast", "dflt", "fast", "median", "worst",
+                "median", "worst");
 
     measure("start", n);
 
@@ -324,7 +344,6 @@ int main(int argc, char** argv) {
     moveVehicle(4500.0f, 350.0f);
     measure("Defenders attacking", n);
 
-    stopSampler();
     std::printf("peak resident memory: %ld KiB\n", peakRssKiB());
     std::fflush(stdout);
     std::_Exit(0); // the engine's shutdown is not what is measured

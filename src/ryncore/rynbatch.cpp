@@ -360,6 +360,10 @@ void rynGraphicsFlush(void) {
     if (s.color.known) {
         const rynColor& c = s.color.value;
         glColor4f(c.red, c.green, c.blue, c.alpha);
+        // Mesa holds a current colour set outside begin/end until the next
+        // draw or query; a game's glPopAttrib before either would lose to it.
+        GLfloat committed[4];
+        glGetFloatv(GL_CURRENT_COLOR, committed);
     }
     if (s.pointSizeLeft.known) {
         ryn::graphics::cachePointSize(s.pointSizeLeft.value);

@@ -4,4 +4,4 @@ find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 ryn_add_gtest(ryncore_rendertarget_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/rynrendertarget_test.cpp
     LIBS RynCore SDL2::SDL2 OpenGL::GL
-    DISPLAY)
+    DISPLAY BATCHED)

@@ -114,6 +114,7 @@ TEST_F(PointSpriteTest, SquaresAreSizedInPixelsUnderAZoomedCamera) {
 }
 
 TEST_F(PointSpriteTest, NothingToDrawStillSetsThePointSize) {
+    RYN_SKIP_WHEN_BATCHING();
     const int empty = rynLinkedListCreate();
     const rynPointSprite particle = {{10, 10}, {1, 0, 0, 1}};
     const struct {

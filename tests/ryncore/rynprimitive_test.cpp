@@ -114,6 +114,7 @@ std::vector<rynPoint> fillCorners(const std::vector<Primitive>& primitives) {
 class Primitives : public rynTest::RenderTest<64, 48> {};
 
 TEST_F(Primitives, ShapesIssueTheirVerticesInOrderInEachStyle) {
+    RYN_SKIP_WHEN_BATCHING();
     const rynRect r = {10, 12, 20, 6};
     const rynPoint pos = {10, 12};
     const rynDimension dim = {20, 6};
@@ -214,6 +215,7 @@ std::vector<rynPoint> ellipseVertices(float cx, float cy, float w, float h, int 
 }
 
 TEST_F(Primitives, EllipsesSpanSlightlyLessThanAFullTurn) {
+    RYN_SKIP_WHEN_BATCHING();
     const std::vector<rynPoint> four = ellipseVertices(32, 24, 40, 20, 4);
     // Angles 0, 1.57339, 3.14678 and 4.72017 radians.
     EXPECT_NEAR(four[1].x, 32 + 20 * std::cos(1.57339), 1e-4);
@@ -255,6 +257,7 @@ std::vector<rynPoint> turned90(const std::vector<rynPoint>& local, float x, floa
 }
 
 TEST_F(Primitives, RotatedShapesTurnAboutTheirPivot) {
+    RYN_SKIP_WHEN_BATCHING();
     const rynRect r = {10, 10, 20, 5};
     const rynPoint corner = {0, 0};
     const rynPoint topRight = {1, 1};
@@ -349,6 +352,7 @@ TEST_F(Primitives, RotatedRectanglesCoverTheTurnedPixels) {
 }
 
 TEST_F(Primitives, SizesAndWidthsStayInForce) {
+    RYN_SKIP_WHEN_BATCHING();
     rynGraphicsRenderPoint0(10.5f, 10.5f, 4);
     Box box = litBox(kWidth, kHeight);
     EXPECT_EQ(box.x1 - box.x0 + 1, 4);

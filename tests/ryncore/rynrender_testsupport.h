@@ -113,7 +113,21 @@ class ResourceFolder {
 
 using Pixel = std::array<int, 3>;
 
+// RYN_TEST_BATCHING=1 runs the renderer's tests with batching on: every
+// read-back flushes first, as a game does before its own GL calls.
+inline bool batchingRun() {
+    const char* v = std::getenv("RYN_TEST_BATCHING");
+    return v != nullptr && v[0] == '1';
+}
+
+// For tests of the GL calls and state of the default mode itself.
+#define RYN_SKIP_WHEN_BATCHING()                                                                   \
+    if (rynTest::batchingRun()) {                                                                  \
+        GTEST_SKIP() << "checks the GL calls and state of the default mode";                      \
+    }
+
 inline Pixel readPixel(int x, int y) {
+    rynGraphicsFlush();
     uint8_t rgba[4] = {};
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return {rgba[0], rgba[1], rgba[2]};
@@ -137,6 +151,7 @@ inline ::testing::AssertionResult pixelIs(int x, int y, const Pixel& want, int t
 
 // The whole window's pixels, bottom row first.
 inline std::vector<Pixel> readWindow(int width, int height) {
+    rynGraphicsFlush();
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     std::vector<Pixel> out;
@@ -185,6 +200,7 @@ template <int W, int H> class RenderTest : public ::testing::Test {
         ASSERT_NE(rynWindowCreate("Ryn", W, H, false, true), nullptr);
         rynWindowSetUpPixelFormat(rynWindowGetDC(), 32, 0, 0, 0);
         rynGraphicsInit();
+        rynGraphicsSetBatching(batchingRun());
         rynGraphicsSetBgColor1(0, 0, 0, 1);
         rynGraphicsBeginScene();
         rynGraphicsSetColor0(1, 1, 1, 1);
