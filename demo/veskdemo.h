@@ -106,6 +106,9 @@ void demoToggleFramePause(bool pause);
 // Benchmarks only: false runs the frame's update without its drawing (the
 // scene function still runs).
 void demoSetFrameDrawing(bool drawing);
+// Draws the current state as the frame does (world into the scene target,
+// target onto the screen, swap) without updating anything; for tests.
+void demoDrawFrame(void);
 // Whether the rectangle, grown by pad on every side (room for rotation or a
 // shadow), meets the display's cull region: callbacks that draw many pieces
 // skip those off screen.

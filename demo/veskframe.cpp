@@ -80,9 +80,11 @@ void fillDescriptor() {
     demoDesc.instance = nullptr; // no instance handle on this platform
 }
 
+} // namespace
+
 // The world into the target, then the target through the post-process
 // program onto the screen.
-void drawFrame() {
+void demoDrawFrame(void) {
     rynGraphicsBeginScene();
     rynGraphicsSetRenderingTarget(sceneTarget);
     rynGraphicsClearRenderingTarget();
@@ -102,8 +104,6 @@ void drawFrame() {
     rynGraphicsActiveGLSLShader(0);
     rynGraphicsEndScene();
 }
-
-} // namespace
 
 bool demoStartUp(void) {
     fillDescriptor();
@@ -232,6 +232,8 @@ void demoCreatePhysicsWorld(void) {
 }
 
 void demoInitScene(void) {
+    // The game makes no GL call of its own: the renderer may batch.
+    rynGraphicsSetBatching(true);
     rynDispManagerSetCullRegion(0.0f, 0.0f, 1024.0f, 768.0f);
     rynDispManagerSetLayerCount(10);
     mainCamera = rynGraphicsCreateCam();
@@ -259,7 +261,7 @@ void demoFrame(void*) {
     rynExecManagerExecute();
 
     if (frameDrawing) {
-        drawFrame();
+        demoDrawFrame();
     } else if (sceneFunction != nullptr) {
         sceneFunction();
     }

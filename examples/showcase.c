@@ -208,13 +208,7 @@ static void drawSpectrum(void) {
     }
 }
 
-static void frame(void* unused) {
-    (void)unused;
-    float now = rynSystemGetElapsedSeconds();
-    float dt = lastFrameTime > 0 ? now - lastFrameTime : 1.0f / 60;
-    lastFrameTime = now;
-    update(dt);
-
+static void draw(float now) {
     rynGraphicsBeginScene();
     if (target >= 0) {
         rynGraphicsSetRenderingTarget(target);
@@ -246,6 +240,15 @@ static void frame(void* unused) {
     rynGraphicsEndScene();
 }
 
+static void frame(void* unused) {
+    (void)unused;
+    float now = rynSystemGetElapsedSeconds();
+    float dt = lastFrameTime > 0 ? now - lastFrameTime : 1.0f / 60;
+    lastFrameTime = now;
+    update(dt);
+    draw(now);
+}
+
 /* Runs on every engine pass, so short presses between two frames count. */
 static void readInput(void) {
     previousKeyboard = keyboard;
@@ -259,7 +262,7 @@ static void readInput(void) {
     }
 }
 
-int main(void) {
+static bool startUp(void) {
     desc.loopCallback = readInput;
     desc.width = SCREEN_W;
     desc.height = SCREEN_H;
@@ -268,8 +271,10 @@ int main(void) {
     desc.resourceFolder = "/rsc/VeskDemo/";
     if (!rynEngineInit(&desc)) {
         fprintf(stderr, "The window could not be opened.\n");
-        return 1;
+        return false;
     }
+    /* Everything is drawn through Ryn, so the renderer may batch. */
+    rynGraphicsSetBatching(true);
     rynGraphicsSetBgColor0(0.05f, 0.05f, 0.08f);
     worldCam = rynGraphicsCreateCam();
     font = rynGraphicsCreateFont("rynFont.TGA");
@@ -290,6 +295,33 @@ int main(void) {
     music = rynAudioCreate("VeskDemo.mp3", true);
     rynAudioPlay(music);
     rynTimerCreate(1.0f / 60.0f, NULL, frame);
+    return true;
+}
+
+#ifdef RYN_SHOWCASE_TESTING
+/* Tests run the loop themselves, draw the last frame's state again and read
+ * the world's target back (-1 without one). */
+bool showcaseStartUp(void);
+void showcaseDrawAgain(void);
+int showcaseTarget(void);
+
+bool showcaseStartUp(void) {
+    return startUp();
+}
+
+void showcaseDrawAgain(void) {
+    draw(lastFrameTime);
+}
+
+int showcaseTarget(void) {
+    return target;
+}
+#else
+int main(void) {
+    if (!startUp()) {
+        return 1;
+    }
     rynEngineRun();
     return 0;
 }
+#endif

@@ -49,7 +49,8 @@ struct Blend {
     GLenum source;
     GLenum destination;
     bool operator==(const Blend& o) const {
-        return enabled == o.enabled && (!enabled || (source == o.source && destination == o.destination));
+        return enabled == o.enabled &&
+               (!enabled || (source == o.source && destination == o.destination));
     }
 };
 
@@ -68,6 +69,10 @@ struct State {
     std::vector<Vertex> vertices; // kCapacity, allocated on the first batched call
     int count = 0;
     Run run;
+    // Most runs have one colour: drawn with it as the current colour, the
+    // driver fetches and interpolates no colour array.
+    bool oneColor = true;
+    rynColor runColor = {};
 
     // What the renderer's calls have left, as the default mode would leave
     // it in GL; the colour and the line width are read from GL when unknown.
@@ -84,8 +89,13 @@ struct State {
     Known<float> lineWidth;
     Known<Blend> blend;
     Known<uint32_t> program;
-    Known<bool> arrays; // client vertex, texture-coordinate and colour arrays
+    Known<bool> arrays;     // client vertex and texture-coordinate arrays
+    Known<bool> colorArray; // and the colour array
 } s;
+
+bool sameColor(const rynColor& a, const rynColor& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
+}
 
 // Forget every GL value: after a flush the game may change any of them.
 void forgetAll() {
@@ -101,6 +111,7 @@ void forgetAll() {
     s.blend = {};
     s.program = {};
     s.arrays = {};
+    s.colorArray = {};
 }
 
 void setEnabledTarget(GLenum target) {
@@ -136,16 +147,26 @@ void setArrays(bool on) {
         const Vertex* v = s.vertices.data();
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
         glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
         glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
         glColorPointer(4, GL_FLOAT, sizeof(Vertex), &v->r);
     } else {
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
     }
     s.arrays.set(on);
+}
+
+void setColorArray(bool on) {
+    if (s.colorArray.is(on)) {
+        return;
+    }
+    if (on) {
+        glEnableClientState(GL_COLOR_ARRAY);
+    } else {
+        glDisableClientState(GL_COLOR_ARRAY);
+    }
+    s.colorArray.set(on);
 }
 
 } // namespace
@@ -176,10 +197,14 @@ void batchDraw() {
         setLineWidth(run.size);
     }
     setArrays(true);
+    setColorArray(!s.oneColor);
+    if (s.oneColor) {
+        const rynColor& c = s.runColor;
+        glColor4f(c.red, c.green, c.blue, c.alpha);
+    }
     glDrawArrays(modeOf(run.primitive), 0, s.count);
     ++s.draws;
     s.count = 0;
-    // Drawing a colour array leaves GL's current colour undefined.
 }
 
 Vertex* batchAppend(Primitive primitive, GLenum textureTarget, GLuint texture, float size,
@@ -199,9 +224,16 @@ Vertex* batchAppend(Primitive primitive, GLenum textureTarget, GLuint texture, f
     if (count > static_cast<int>(s.vertices.size())) {
         s.vertices.resize(static_cast<size_t>(count));
         s.arrays = {}; // the pointers moved
+        s.colorArray = {};
     }
     Vertex* out = s.vertices.data() + s.count;
     const rynColor& c = currentColor();
+    if (s.count == 0) {
+        s.oneColor = true;
+        s.runColor = c;
+    } else if (s.oneColor && !sameColor(c, s.runColor)) {
+        s.oneColor = false;
+    }
     for (int i = 0; i < count; ++i) {
         out[i].r = c.red;
         out[i].g = c.green;
@@ -357,6 +389,7 @@ void rynGraphicsFlush(void) {
     // The state every default-mode call leaves behind.
     setEnabledTarget(0);
     setArrays(false);
+    setColorArray(false);
     if (s.color.known) {
         const rynColor& c = s.color.value;
         glColor4f(c.red, c.green, c.blue, c.alpha);

@@ -3,6 +3,10 @@
 
 #include <cstdlib>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "ryncore.h"
 #include "ryngame.h"
 #include "ryngui.h"
@@ -12,12 +16,31 @@
 namespace {
 rynEngineDesc* engineDesc = nullptr;
 bool quitRequested = false;
+bool keepHeap = true;
+
+// The driver frees megabytes at the end of every frame and takes them again
+// on the next; keeping the top of the heap saves the page faults in between.
+constexpr int kKeptHeap = 64 * 1024 * 1024;
+
+void applyHeapKeeping() {
+#if defined(__GLIBC__)
+    if (keepHeap) {
+        mallopt(M_TRIM_THRESHOLD, kKeptHeap);
+        mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+    }
+#endif
+}
 } // namespace
 
 extern "C" {
 
+void rynEngineSetKeepHeap(bool keep) {
+    keepHeap = keep;
+}
+
 bool rynEngineInit(rynEngineDesc* desc) {
     engineDesc = desc;
+    applyHeapKeeping();
     rynWindowInit(desc->instance, desc->icon);
     rynWindowSetCloseListener(rynEngineExit);
     if (rynWindowCreate(desc->title, desc->width, desc->height, desc->fullScreen,

@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include "ryncore.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,6 +21,7 @@ inline std::vector<uint8_t> readScreenRect(float x, float y, float w, float h) {
     const int ww = static_cast<int>(w);
     const int wh = static_cast<int>((y + h) * 800.0f / 768.0f + 0.5f) - wy;
     std::vector<uint8_t> rgb(static_cast<size_t>(ww) * wh * 3);
+    rynGraphicsFlush(); // the game batches: draw what is pending first
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(wx, wy, ww, wh, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     return rgb;

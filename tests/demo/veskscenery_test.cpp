@@ -30,6 +30,7 @@ class Capture {
         rynGraphicsSetColor1(&background);
         rynGraphicsRenderSolidRect0(-100.0f, -100.0f, 1300.0f, 1000.0f);
         rynDispManagerExecute();
+        rynGraphicsFlush(); // the game batches: draw what is pending first
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
         rynGraphicsSetRenderingTarget(-1);

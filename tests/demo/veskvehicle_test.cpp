@@ -564,6 +564,7 @@ int drawnBlueAt(float x, float y) {
     rynGraphicsActiveCam(mainCamera);
     clawDraw(nullptr);
     uint8_t rgb[3] = {};
+    rynGraphicsFlush(); // the game batches: draw what is pending first
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(static_cast<int>(x - rynGraphicsGetCamPosX(mainCamera)), static_cast<int>(y), 1, 1,
                  GL_RGB, GL_UNSIGNED_BYTE, rgb);

@@ -28,7 +28,7 @@ TEST_F(Capture, AScreenshotHoldsTheWindowBottomRowFirstAsBlueGreenRed) {
     rynGraphicsRenderPoint0(299.5f, 257.5f, 1);
 
     std::vector<uint8_t> rgb(300 * 258 * 3);
-    rynGraphicsFlush(); // our own read below, as any game's GL call
+    rynGraphicsFlush();                  // our own read below, as any game's GL call
     glPixelStorei(GL_PACK_ALIGNMENT, 4); // the capture packs rows itself
     glReadPixels(0, 0, 300, 258, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     GLint before = 0;

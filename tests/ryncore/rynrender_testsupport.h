@@ -123,7 +123,7 @@ inline bool batchingRun() {
 // For tests of the GL calls and state of the default mode itself.
 #define RYN_SKIP_WHEN_BATCHING()                                                                   \
     if (rynTest::batchingRun()) {                                                                  \
-        GTEST_SKIP() << "checks the GL calls and state of the default mode";                      \
+        GTEST_SKIP() << "checks the GL calls and state of the default mode";                       \
     }
 
 inline Pixel readPixel(int x, int y) {
