@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "ryncore.h"
 #include "ryncore/ryntesting.h"
@@ -349,3 +351,39 @@ TEST(EngineDeathTest, AMinimisedWindowRunsNoFramesAndTheClockJumps) {
 }
 
 } // namespace
+
+namespace {
+
+// What the allocator keeps at the top of the heap after a frame's worth of
+// driver churn: 8 MiB taken in 32 KiB pieces (below the mmap threshold, as
+// the driver's are) and given back.
+size_t keptAfterChurn() {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 256; ++i) {
+        blocks.push_back(std::malloc(32 * 1024));
+    }
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
+        std::free(*it);
+    }
+    return mallinfo2().keepcost;
+}
+
+} // namespace
+
+TEST(EngineDeathTest, KeepsTheHeapBetweenFramesUnlessTheGameOptsOut) {
+    for (const bool keep : {true, false}) {
+        EXPECT_EXIT(
+            {
+                if (!keep) {
+                    rynEngineSetKeepHeap(false);
+                }
+                startGame(neverCalled);
+                const size_t kept = keptAfterChurn();
+                std::fprintf(stderr, "kept %s (%zu)\n", kept >= (8u << 20) ? "all" : "little",
+                             kept);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), keep ? "kept all" : "kept little")
+            << (keep ? "kept by default" : "opted out");
+    }
+}
