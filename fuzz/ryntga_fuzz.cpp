@@ -78,6 +78,11 @@ extern "C" int rynWindowGetHeight(void) {
     return 0;
 }
 
+// The screen capture draws the renderer's pending batch first; there is none here.
+namespace ryn::graphics {
+void batchDraw() {}
+} // namespace ryn::graphics
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input = data;
     inputSize = size;
