@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -70,9 +71,11 @@ struct State {
     int count = 0;
     Run run;
     // Most runs have one colour: drawn with it as the current colour, the
-    // driver fetches and interpolates no colour array.
+    // driver fetches and interpolates no colour array, and none is written.
+    // The first other colour fills the array in for the vertices so far.
     bool oneColor = true;
     rynColor runColor = {};
+    std::vector<rynColor> colors; // as many as vertices
 
     // What the renderer's calls have left, as the default mode would leave
     // it in GL; the colour and the line width are read from GL when unknown.
@@ -149,7 +152,7 @@ void setArrays(bool on) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
         glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
-        glColorPointer(4, GL_FLOAT, sizeof(Vertex), &v->r);
+        glColorPointer(4, GL_FLOAT, sizeof(rynColor), s.colors.data());
     } else {
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -211,6 +214,7 @@ Vertex* batchAppend(Primitive primitive, GLenum textureTarget, GLuint texture, f
                     int count) {
     if (s.vertices.empty()) {
         s.vertices.resize(kCapacity);
+        s.colors.resize(kCapacity);
     }
     const Run next = {primitive, textureTarget, textureTarget != 0 ? texture : 0, size};
     const bool same = s.run.primitive == next.primitive && s.run.target == next.target &&
@@ -223,8 +227,8 @@ Vertex* batchAppend(Primitive primitive, GLenum textureTarget, GLuint texture, f
     // room of its own.
     if (count > static_cast<int>(s.vertices.size())) {
         s.vertices.resize(static_cast<size_t>(count));
+        s.colors.resize(static_cast<size_t>(count));
         s.arrays = {}; // the pointers moved
-        s.colorArray = {};
     }
     Vertex* out = s.vertices.data() + s.count;
     const rynColor& c = currentColor();
@@ -232,13 +236,11 @@ Vertex* batchAppend(Primitive primitive, GLenum textureTarget, GLuint texture, f
         s.oneColor = true;
         s.runColor = c;
     } else if (s.oneColor && !sameColor(c, s.runColor)) {
+        std::fill(s.colors.begin(), s.colors.begin() + s.count, s.runColor);
         s.oneColor = false;
     }
-    for (int i = 0; i < count; ++i) {
-        out[i].r = c.red;
-        out[i].g = c.green;
-        out[i].b = c.blue;
-        out[i].a = c.alpha;
+    if (!s.oneColor) {
+        std::fill(s.colors.begin() + s.count, s.colors.begin() + s.count + count, c);
     }
     s.count += count;
     return out;

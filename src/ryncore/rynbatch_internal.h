@@ -24,10 +24,11 @@ namespace ryn::graphics {
 
 enum class Primitive : uint8_t { Quads, Triangles, Lines, Points };
 
+// Position and texture coordinates; colours are kept apart, for the runs of
+// more than one colour only.
 struct Vertex {
     float x, y;
     float u, v;
-    float r, g, b, a;
 };
 
 // The object transform on the CPU: local (x, y) turned by the rotation the
