@@ -353,6 +353,12 @@ void gateDraw(void* data) {
         const rynRect piece = {gate->emitter.x + fi * gate->stepX,
                                gate->emitter.y + fi * gate->stepY, gate->emitter.width,
                                gate->emitter.height};
+        // A beam reaches far beyond its gate's emitter: pieces off screen are
+        // skipped (turned about its centre, a piece stays within its larger
+        // side of its rectangle).
+        if (!demoIsVisible(piece, std::max(piece.width, piece.height))) {
+            continue;
+        }
         // Each glow turns about its own centre, so the pieces stay centred on
         // the beam line, which starts at the emitter's centre.
         rynGraphicsRenderImg1(demoRes.particleLit, &piece, gate->emitterAngle);
