@@ -175,8 +175,8 @@ RYN_API int rynGraphicsGetBlendingMode(void);
  * the current colour in GL, the model-view matrix unchanged), so a game may
  * mix its own GL calls with Ryn's anywhere.
  *
- * A game that draws only through Ryn turns batching on, once, after
- * rynEngineInit (or rynGraphicsInit). Images, sprites, text, and the point,
+ * A game that draws only through Ryn turns batching on, once (usually right
+ * after rynEngineInit). Images, sprites, text, and the point,
  * line and solid shapes are then gathered, placed on the CPU, and drawn
  * together, one GL draw per run of calls with the same texture, primitive
  * kind and point size or line width; GL calls that would change nothing are
@@ -192,8 +192,9 @@ RYN_API int rynGraphicsGetBlendingMode(void);
  * batching off.
  *
  * rynGraphicsSetBatching(false) flushes and goes back to the default mode;
- * rynGraphicsIsBatching tells the mode (false before rynGraphicsInit).
- * rynGraphicsDeInit turns batching off. */
+ * rynGraphicsIsBatching tells the mode. The mode may also be chosen before
+ * rynEngineInit, and it stays as chosen across rynGraphicsDeInit and a later
+ * rynGraphicsInit. */
 RYN_API void rynGraphicsSetBatching(bool enabled);
 RYN_API bool rynGraphicsIsBatching(void);
 /* Draws everything pending and puts the GL state back as the default mode

@@ -351,16 +351,19 @@ void forgetProgram() {
     s.program = {};
 }
 
+// The mode outlives the context: a game may choose it before start-up.
 void batchInit() {
-    s.batching = false;
     s.draws = 0;
     s.count = 0;
     forgetAll();
 }
 
 void batchDeInit() {
-    rynGraphicsSetBatching(false);
+    rynGraphicsFlush();
+    s.count = 0;
     s.vertices = std::vector<Vertex>();
+    s.colors = std::vector<rynColor>();
+    forgetAll();
 }
 
 } // namespace ryn::graphics

@@ -259,4 +259,23 @@ TEST_F(BatchedScenes, RunsLargerThanTheBufferOrTheLimitAreSplitWithoutLosingASha
     rynTestingGraphicsSetBatchLimit(0);
 }
 
+TEST_F(BatchedScenes, TheModeChosenIsKeptAcrossARestartOfTheGraphics) {
+    rynGraphicsSetBatching(true);
+    rynGraphicsSetColor0(0, 1, 0, 1);
+    rynGraphicsRenderSolidRect0(0, 0, 8, 8); // pending: drawn before the context goes
+    rynGraphicsDeInit();
+    EXPECT_TRUE(rynGraphicsIsBatching());
+    rynGraphicsInit();
+    EXPECT_TRUE(rynGraphicsIsBatching());
+    rynGraphicsBeginScene();
+    rynGraphicsSetColor0(1, 0, 0, 1);
+    const uint64_t before = rynTestingGraphicsGetDrawCount();
+    rynGraphicsRenderSolidRect0(0, 0, 8, 8);
+    rynGraphicsRenderSolidRect0(10, 0, 8, 8);
+    EXPECT_TRUE(pixelIs(4, 4, {255, 0, 0}));
+    EXPECT_TRUE(pixelIs(14, 4, {255, 0, 0}));
+    EXPECT_EQ(rynTestingGraphicsGetDrawCount() - before, 1u) << "batched into one draw";
+    rynGraphicsSetBatching(false);
+}
+
 } // namespace
