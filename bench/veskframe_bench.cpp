@@ -1,13 +1,22 @@
 // The real VeskDemo frame, back to back, at several points of the level:
 // update, draw into the target, post-process, present. At each point the
-// frames take turns: drawn in the default mode, drawn with batching on (the
-// bench sets the mode before every frame, whatever the game chose), update
-// only (drawing skipped: engine, services, Box2D, game logic), and drawn with
-// batching on under the sampler below. Per point it reports the wall time
-// (median, worst) of both drawn kinds and their ratio, Ryn's GL draws per
-// frame in each mode, the update-only wall time, and the sampled frames' CPU
-// time outside the GL driver. Wall figures come only from frames run without
-// the sampler, which slows a frame two to three times.
+// frames take turns: drawn in the default mode; drawn with batching on (the
+// bench sets the mode before every frame, whatever the game chose); drawn in
+// the default mode with the heap trimmed as before the engine kept it (how
+// the game ran before); update only (drawing skipped: engine, services,
+// Box2D, game logic); and drawn in each mode under the sampler below.
+// Per point it reports the wall time (median, worst) of the three drawn
+// kinds and their ratios to the fast one, Ryn's GL draws per frame in each
+// mode, the update-only wall time, and the sampled frames' CPU time outside
+// the GL driver in each mode. Wall figures come only from frames run without the
+// sampler, which slows a frame two to three times.
+//
+// The trimmed row imitates the C library's stock settings (trim threshold
+// 128 KiB, no top pad). mallopt cannot bring back glibc's sliding threshold,
+// so the row is the fixed stock threshold. Before that frame the top of the
+// heap is handed back, as the previous frame's frees would have done; after
+// it the engine's values return and the heap is grown and touched back to
+// its former size, so that the next frame does not pay for the trim.
 //
 // Run under a display, from anywhere:
 //   tests/run-xvfb build/bench/vesk_frame_bench [frames per point, 300]
@@ -23,6 +32,7 @@
 // the CPU time it spent outside the driver.
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -212,20 +222,80 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
 }
 
-// The kinds of frame a point cycles through, in this order.
-enum Kind { kDefault, kFast, kUpdate, kSampled, kKinds };
+// ---- The heap as the C library leaves it -------------------------------------
+
+// The engine's values (rynengine.cpp), put back after each trimmed frame.
+constexpr int kKeptTrim = 64 * 1024 * 1024;
+constexpr int kKeptPad = 16 * 1024 * 1024;
+constexpr size_t kBlock = 64 * 1024; // below the mmap threshold: from the heap
+
+// The end of the main arena, the one the main thread's frees trim; mallinfo2
+// would add up the driver threads' arenas too.
+uintptr_t heapEnd() {
+    return reinterpret_cast<uintptr_t>(sbrk(0));
+}
+
+// Stock trimming from here on. A free of 64 KiB or more trims the top, as
+// the previous frame's frees would have under these settings.
+void trimAsBefore() {
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    mallopt(M_TOP_PAD, 0);
+    void* volatile poke = std::malloc(96 * 1024); // volatile: the pair must not fold away
+    std::free(poke);
+}
+
+// The engine's values again, with the heap grown back to `end` and every
+// block touched, as the kept heap had them resident.
+void keepAgain(uintptr_t end) {
+    mallopt(M_TRIM_THRESHOLD, kKeptTrim);
+    mallopt(M_TOP_PAD, 0); // grow in step with the blocks, or one sbrk ends the loop
+    std::vector<void*> blocks;
+    blocks.reserve(4096);
+    while (heapEnd() < end && blocks.size() < blocks.capacity()) {
+        void* block = std::malloc(kBlock);
+        if (block == nullptr) {
+            break;
+        }
+        std::memset(block, 1, kBlock);
+        blocks.push_back(block);
+    }
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
+        std::free(*it);
+    }
+    mallopt(M_TOP_PAD, kKeptPad);
+}
+
+// ---- Measuring -----------------------------------------------------------------
+
+// The kinds of frame a point cycles through, in this order. The trimmed
+// frame and the heap's refill come just before the update-only frame, which
+// takes the cold caches; the default and fast frames keep their neighbours.
+enum Kind { kDefault, kFast, kTrimmed, kUpdate, kSampled, kSampledDefault, kKinds };
 
 bool gameBatching = false; // the mode the game chose for itself
+
+struct Row {
+    std::string name;
+    double wallMedian[kKinds], wallWorst[kKinds], draws[kKinds];
+    double outsideMedian[2], outsideWorst[2]; // fast, default
+};
+std::vector<Row> rows;
 
 // Measures n frames, the kinds in turn so that each sees nearly the same
 // state.
 void measure(const char* name, int n) {
-    std::vector<double> wall[kKinds], draws[kKinds], outside;
+    std::fprintf(stderr, "measuring: %s\n", name);
+    std::vector<double> wall[kKinds], draws[kKinds], outside[2];
     for (int i = 0; i < n; ++i) {
         const Kind kind = static_cast<Kind>(i % kKinds);
         demoSetFrameDrawing(kind != kUpdate);
-        rynGraphicsSetBatching(kind != kDefault);
-        const bool sampled = kind == kSampled;
+        rynGraphicsSetBatching(kind == kFast || kind == kSampled);
+        const bool sampled = kind == kSampled || kind == kSampledDefault;
+        const bool trimmed = kind == kTrimmed;
+        const uintptr_t heap = trimmed ? heapEnd() : 0;
+        if (trimmed) {
+            trimAsBefore();
+        }
         long long outside0 = 0;
         if (sampled) {
             chargeOurs();
@@ -240,22 +310,57 @@ void measure(const char* name, int n) {
         if (sampled) {
             armSampler(false);
             chargeOurs(); // the tail since the last sample counts as ours
-            outside.push_back(static_cast<double>(cpuOutside.load() - outside0) / 1e6);
+            outside[kind == kSampled ? 0 : 1].push_back(
+                static_cast<double>(cpuOutside.load() - outside0) / 1e6);
+        }
+        if (trimmed) {
+            keepAgain(heap);
         }
         wall[kind].push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         draws[kind].push_back(static_cast<double>(draws1 - draws0));
     }
     demoSetFrameDrawing(true);
     rynGraphicsSetBatching(gameBatching);
-    const double defaultMedian = percentile(wall[kDefault], 0.5);
-    const double fastMedian = percentile(wall[kFast], 0.5);
-    std::printf("%-22s %7.2f %7.2f  %7.2f %7.2f  %8.2fx  %6.0f %6.0f  %7.2f %7.2f  %7.2f %7.2f\n",
-                name, defaultMedian, percentile(wall[kDefault], 1.0), fastMedian,
-                percentile(wall[kFast], 1.0), fastMedian > 0 ? defaultMedian / fastMedian : 0.0,
-                percentile(draws[kDefault], 0.5), percentile(draws[kFast], 0.5),
-                percentile(wall[kUpdate], 0.5), percentile(wall[kUpdate], 1.0),
-                percentile(outside, 0.5), percentile(outside, 1.0));
-    std::fflush(stdout);
+    Row row;
+    row.name = name;
+    for (int k = 0; k < kKinds; ++k) {
+        row.wallMedian[k] = percentile(wall[k], 0.5);
+        row.wallWorst[k] = percentile(wall[k], 1.0);
+        row.draws[k] = percentile(draws[k], 0.5);
+    }
+    for (int m = 0; m < 2; ++m) {
+        row.outsideMedian[m] = percentile(outside[m], 0.5);
+        row.outsideWorst[m] = percentile(outside[m], 1.0);
+    }
+    rows.push_back(row);
+}
+
+double ratio(double a, double b) {
+    return b > 0.0 ? a / b : 0.0;
+}
+
+void printTables(int n) {
+    std::printf("%d frames per point, a sixth of each kind; times in ms\n\n", n);
+    std::printf("%-22s %15s  %15s  %15s  %21s\n", "wall time per frame", "default mode",
+                "before, trimmed", "fast (batching)", "ratio to fast");
+    std::printf("%-22s %7s %7s  %7s %7s  %7s %7s  %9s %11s\n", "point", "median", "worst", "median",
+                "worst", "median", "worst", "dflt/fast", "before/fast");
+    for (const Row& r : rows) {
+        std::printf("%-22s %7.2f %7.2f  %7.2f %7.2f  %7.2f %7.2f  %8.2fx %10.2fx\n", r.name.c_str(),
+                    r.wallMedian[kDefault], r.wallWorst[kDefault], r.wallMedian[kTrimmed],
+                    r.wallWorst[kTrimmed], r.wallMedian[kFast], r.wallWorst[kFast],
+                    ratio(r.wallMedian[kDefault], r.wallMedian[kFast]),
+                    ratio(r.wallMedian[kTrimmed], r.wallMedian[kFast]));
+    }
+    std::printf("\n%-22s %13s  %15s  %31s\n", "per frame", "GL draws", "update only",
+                "outside GL, CPU: fast    default");
+    std::printf("%-22s %6s %6s  %7s %7s  %7s %7s  %7s %7s\n", "point", "dflt", "fast", "median",
+                "worst", "median", "worst", "median", "worst");
+    for (const Row& r : rows) {
+        std::printf("%-22s %6.0f %6.0f  %7.2f %7.2f  %7.2f %7.2f  %7.2f %7.2f\n", r.name.c_str(),
+                    r.draws[kDefault], r.draws[kFast], r.wallMedian[kUpdate], r.wallWorst[kUpdate],
+                    r.outsideMedian[0], r.outsideWorst[0], r.outsideMedian[1], r.outsideWorst[1]);
+    }
 }
 
 void moveVehicle(float x, float y) {
@@ -311,13 +416,6 @@ int main(int argc, char** argv) {
     rynGraphicsSetBatching(gameBatching);
     setUpSampler();
 
-    std::printf("%d frames per point, a quarter of each kind; times in ms\n", n);
-    std::printf("%-22s %15s  %15s  %9s  %13s  %15s  %15s\n", "", "default mode", "fast (batching)",
-                "ratio", "GL draws", "update only", "outside GL, CPU");
-    std::printf("%-22s %7s %7s  %7s %7s  %9s  %6s %6s  %7s %7s  %7s %7s\n", "point", "median",
-                "worst", "median", "worst", "dflt/fast", "dflt", "fast", "median", "worst",
-                "median", "worst");
-
     measure("start", n);
 
     // The pyramid at 2500: set its bottom row off and watch the chain.
@@ -344,6 +442,7 @@ int main(int argc, char** argv) {
     moveVehicle(4500.0f, 350.0f);
     measure("Defenders attacking", n);
 
+    printTables(n);
     std::printf("peak resident memory: %ld KiB\n", peakRssKiB());
     std::fflush(stdout);
     std::_Exit(0); // the engine's shutdown is not what is measured

@@ -120,7 +120,10 @@ namespace ryn::graphics {
 void applyObjectTransform(float x, float y, float rotation) {
     tmIdentity(objTM);
     tmBind(objTM);
-    tmRotateZ(rotation);
+    // Turning by 0 leaves the axes exactly as they are: no sine to take.
+    if (rotation != 0.0f) {
+        tmRotateZ(rotation);
+    }
     tmSetTranslation(x, y, 0.0f);
     glMatrixMode(GL_MODELVIEW);
     glMultMatrixf(objTM);
