@@ -94,11 +94,11 @@ void compileGlyphs(GLuint listBase) {
 // on the CPU. A character whose list is not one of the font's 256 draws
 // nothing and leaves the pen where it is, as a list that does not exist.
 void batchText(const Font* font, int set, float size, float x, float y, float rotation) {
-    const int base = 128 * set - 32;
+    const int64_t base = 128 * static_cast<int64_t>(set) - 32;
     const int length = rynStringGetLength(text);
     int glyphs = 0;
     for (int i = 0; i < length; ++i) {
-        const int cell = base + static_cast<signed char>(text[i]);
+        const int64_t cell = base + static_cast<signed char>(text[i]);
         glyphs += cell >= 0 && cell < kGlyphCount ? 1 : 0;
     }
     if (glyphs == 0) {
@@ -117,10 +117,11 @@ void batchText(const Font* font, int set, float size, float x, float y, float ro
         ryn::graphics::Primitive::Quads, GL_TEXTURE_2D, font->texture, 0.0f, 4 * glyphs);
     float pen = 0.0f;
     for (int i = 0; i < length; ++i) {
-        const int cell = base + static_cast<signed char>(text[i]);
-        if (cell < 0 || cell >= kGlyphCount) {
+        const int64_t at = base + static_cast<signed char>(text[i]);
+        if (at < 0 || at >= kGlyphCount) {
             continue;
         }
+        const int cell = static_cast<int>(at);
         const float cx = static_cast<float>(cell % kGridSize) / kGridSize;
         const float cy = static_cast<float>(cell / kGridSize) / kGridSize;
         const float corners[4][4] = {{0.0f, 0.0f, cx, 1.0f - cy - kCell},
