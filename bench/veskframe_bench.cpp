@@ -1,22 +1,15 @@
-// The real VeskDemo frame, back to back, at several points of the level:
-// update, draw into the target, post-process, present. At each point the
-// frames take turns: drawn in the default mode; drawn with batching on (the
-// bench sets the mode before every frame, whatever the game chose); drawn in
-// the default mode with the heap trimmed as before the engine kept it (how
-// the game ran before); update only (drawing skipped: engine, services,
-// Box2D, game logic); and drawn in each mode under the sampler below.
-// Per point it reports the wall time (median, worst) of the three drawn
-// kinds and their ratios to the fast one, Ryn's GL draws per frame in each
-// mode, the update-only wall time, and the sampled frames' CPU time outside
-// the GL driver in each mode. Wall figures come only from frames run without the
-// sampler, which slows a frame two to three times.
-//
-// The trimmed row imitates the C library's stock settings (trim threshold
-// 128 KiB, no top pad). mallopt cannot bring back glibc's sliding threshold,
-// so the row is the fixed stock threshold. Before that frame the top of the
-// heap is handed back, as the previous frame's frees would have done; after
-// it the engine's values return and the heap is grown and touched back to
-// its former size, so that the next frame does not pay for the trim.
+// The real VeskDemo frame, back to back, at four points of the level:
+// update, draw into the target, post-process, present. Three configurations
+// each run in a process of their own, in turns, two rounds:
+//   before   the default mode with the C library's own heap trimming (how
+//            the game ran before the engine kept its heap and batched);
+//   default  the default mode with the engine's kept heap;
+//   fast     batching on, kept heap (how the game runs now).
+// At each point a process cycles through three kinds of frame: drawn (wall
+// time and Ryn's GL draws), update only (drawing skipped: engine, services,
+// Box2D, game logic) and drawn under the sampler below (CPU outside the
+// driver). Wall figures come only from frames run without the sampler, which
+// slows a frame two to three times.
 //
 // Run under a display, from anywhere:
 //   tests/run-xvfb build/bench/vesk_frame_bench [frames per point, 300]
@@ -32,7 +25,6 @@
 // the CPU time it spent outside the driver.
 #include <dlfcn.h>
 #include <link.h>
-#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -222,82 +214,37 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
 }
 
-// ---- The heap as the C library leaves it -------------------------------------
-
-// The engine's values (rynengine.cpp), put back after each trimmed frame.
-constexpr int kKeptTrim = 64 * 1024 * 1024;
-constexpr int kKeptPad = 16 * 1024 * 1024;
-constexpr size_t kBlock = 64 * 1024; // below the mmap threshold: from the heap
-
-// The end of the main arena, the one the main thread's frees trim; mallinfo2
-// would add up the driver threads' arenas too.
-uintptr_t heapEnd() {
-    return reinterpret_cast<uintptr_t>(sbrk(0));
-}
-
-// Stock trimming from here on. A free of 64 KiB or more trims the top, as
-// the previous frame's frees would have under these settings.
-void trimAsBefore() {
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-    mallopt(M_TOP_PAD, 0);
-    void* volatile poke = std::malloc(96 * 1024); // volatile: the pair must not fold away
-    std::free(poke);
-}
-
-// The engine's values again, with the heap grown back to `end` and every
-// block touched, as the kept heap had them resident.
-void keepAgain(uintptr_t end) {
-    mallopt(M_TRIM_THRESHOLD, kKeptTrim);
-    mallopt(M_TOP_PAD, 0); // grow in step with the blocks, or one sbrk ends the loop
-    std::vector<void*> blocks;
-    blocks.reserve(4096);
-    while (heapEnd() < end && blocks.size() < blocks.capacity()) {
-        void* block = std::malloc(kBlock);
-        if (block == nullptr) {
-            break;
-        }
-        std::memset(block, 1, kBlock);
-        blocks.push_back(block);
-    }
-    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
-        std::free(*it);
-    }
-    mallopt(M_TOP_PAD, kKeptPad);
-}
-
 // ---- Measuring -----------------------------------------------------------------
 
-// The kinds of frame a point cycles through, in this order. The trimmed
-// frame and the heap's refill come just before the update-only frame, which
-// takes the cold caches; the default and fast frames keep their neighbours.
-enum Kind { kDefault, kFast, kTrimmed, kUpdate, kSampled, kSampledDefault, kKinds };
+// Each configuration runs in a process of its own: the modes leave the C
+// library's heap and the driver in different shapes, and a frame of one mode
+// must not pay for (or profit from) what a frame of the other left behind.
+enum Config { kBefore, kDefault, kFast, kConfigs };
+const char* const kConfigNames[kConfigs] = {"before", "default", "fast"};
+constexpr int kPoints = 4;
+const char* const kPointNames[kPoints] = {"start", "pyramid exploding", "gates, debris flying",
+                                          "Defenders attacking"};
 
-bool gameBatching = false; // the mode the game chose for itself
-
-struct Row {
-    std::string name;
-    double wallMedian[kKinds], wallWorst[kKinds], draws[kKinds];
-    double outsideMedian[2], outsideWorst[2]; // fast, default
+// A point as one process measured it.
+struct Result {
+    double wallMedian = 0, wallWorst = 0, draws = 0;
+    double updateMedian = 0, updateWorst = 0;
+    double outsideMedian = 0, outsideWorst = 0;
 };
-std::vector<Row> rows;
 
-// Measures n frames, the kinds in turn so that each sees nearly the same
-// state.
-void measure(const char* name, int n) {
-    std::fprintf(stderr, "measuring: %s\n", name);
-    std::vector<double> wall[kKinds], draws[kKinds], outside[2];
+// The kinds of frame a point cycles through: drawn, update only (drawing
+// skipped: engine, services, Box2D, game logic), drawn under the sampler.
+enum Kind { kDrawn, kUpdate, kSampled, kKinds };
+
+// Measures n frames at one point, the kinds in turn so that each sees nearly
+// the same state, and prints the result for the parent.
+void measure(int point, int n) {
+    std::vector<double> wall, draws, update, outside;
     for (int i = 0; i < n; ++i) {
         const Kind kind = static_cast<Kind>(i % kKinds);
         demoSetFrameDrawing(kind != kUpdate);
-        rynGraphicsSetBatching(kind == kFast || kind == kSampled);
-        const bool sampled = kind == kSampled || kind == kSampledDefault;
-        const bool trimmed = kind == kTrimmed;
-        const uintptr_t heap = trimmed ? heapEnd() : 0;
-        if (trimmed) {
-            trimAsBefore();
-        }
         long long outside0 = 0;
-        if (sampled) {
+        if (kind == kSampled) {
             chargeOurs();
             outside0 = cpuOutside.load();
             armSampler(true);
@@ -307,59 +254,79 @@ void measure(const char* name, int n) {
         frame();
         const auto t1 = std::chrono::steady_clock::now();
         const uint64_t draws1 = rynTestingGraphicsGetDrawCount();
-        if (sampled) {
+        const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        if (kind == kSampled) {
             armSampler(false);
             chargeOurs(); // the tail since the last sample counts as ours
-            outside[kind == kSampled ? 0 : 1].push_back(
-                static_cast<double>(cpuOutside.load() - outside0) / 1e6);
+            outside.push_back(static_cast<double>(cpuOutside.load() - outside0) / 1e6);
+        } else if (kind == kUpdate) {
+            update.push_back(ms);
+        } else {
+            wall.push_back(ms);
+            draws.push_back(static_cast<double>(draws1 - draws0));
         }
-        if (trimmed) {
-            keepAgain(heap);
-        }
-        wall[kind].push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        draws[kind].push_back(static_cast<double>(draws1 - draws0));
     }
     demoSetFrameDrawing(true);
-    rynGraphicsSetBatching(gameBatching);
-    Row row;
-    row.name = name;
-    for (int k = 0; k < kKinds; ++k) {
-        row.wallMedian[k] = percentile(wall[k], 0.5);
-        row.wallWorst[k] = percentile(wall[k], 1.0);
-        row.draws[k] = percentile(draws[k], 0.5);
-    }
-    for (int m = 0; m < 2; ++m) {
-        row.outsideMedian[m] = percentile(outside[m], 0.5);
-        row.outsideWorst[m] = percentile(outside[m], 1.0);
-    }
-    rows.push_back(row);
+    std::printf("RESULT %d %.4f %.4f %.1f %.4f %.4f %.4f %.4f\n", point, percentile(wall, 0.5),
+                percentile(wall, 1.0), percentile(draws, 0.5), percentile(update, 0.5),
+                percentile(update, 1.0), percentile(outside, 0.5), percentile(outside, 1.0));
+    std::fflush(stdout);
 }
 
 double ratio(double a, double b) {
     return b > 0.0 ? a / b : 0.0;
 }
 
-void printTables(int n) {
-    std::printf("%d frames per point, a sixth of each kind; times in ms\n\n", n);
-    std::printf("%-22s %15s  %15s  %15s  %21s\n", "wall time per frame", "default mode",
-                "before, trimmed", "fast (batching)", "ratio to fast");
-    std::printf("%-22s %7s %7s  %7s %7s  %7s %7s  %9s %11s\n", "point", "median", "worst", "median",
-                "worst", "median", "worst", "dflt/fast", "before/fast");
-    for (const Row& r : rows) {
-        std::printf("%-22s %7.2f %7.2f  %7.2f %7.2f  %7.2f %7.2f  %8.2fx %10.2fx\n", r.name.c_str(),
-                    r.wallMedian[kDefault], r.wallWorst[kDefault], r.wallMedian[kTrimmed],
-                    r.wallWorst[kTrimmed], r.wallMedian[kFast], r.wallWorst[kFast],
-                    ratio(r.wallMedian[kDefault], r.wallMedian[kFast]),
-                    ratio(r.wallMedian[kTrimmed], r.wallMedian[kFast]));
+// results[config][point] over the rounds: the mean of the medians, the worst
+// of the worsts.
+using Results = std::vector<Result>[kConfigs][kPoints];
+
+Result combine(const std::vector<Result>& rounds) {
+    Result r;
+    for (const Result& x : rounds) {
+        const double k = 1.0 / static_cast<double>(rounds.size());
+        r.wallMedian += x.wallMedian * k;
+        r.draws += x.draws * k;
+        r.updateMedian += x.updateMedian * k;
+        r.outsideMedian += x.outsideMedian * k;
+        r.wallWorst = std::max(r.wallWorst, x.wallWorst);
+        r.updateWorst = std::max(r.updateWorst, x.updateWorst);
+        r.outsideWorst = std::max(r.outsideWorst, x.outsideWorst);
     }
-    std::printf("\n%-22s %13s  %15s  %31s\n", "per frame", "GL draws", "update only",
-                "outside GL, CPU: fast    default");
+    return r;
+}
+
+void printTables(const Results& results, int n, int rounds) {
+    Result r[kConfigs][kPoints];
+    for (int c = 0; c < kConfigs; ++c) {
+        for (int p = 0; p < kPoints; ++p) {
+            r[c][p] = combine(results[c][p]);
+        }
+    }
+    std::printf("\n%d frames per point and process, a third of each kind; %d rounds of the three "
+                "processes; times in ms (medians: the mean over the rounds)\n\n",
+                n, rounds);
+    std::printf("%-22s %15s  %15s  %15s  %21s\n", "wall time per frame", "before", "default mode",
+                "fast (batching)", "ratio to fast");
+    std::printf("%-22s %7s %7s  %7s %7s  %7s %7s  %10s %9s\n", "point", "median", "worst", "median",
+                "worst", "median", "worst", "before/fast", "dflt/fast");
+    for (int p = 0; p < kPoints; ++p) {
+        std::printf("%-22s %7.2f %7.2f  %7.2f %7.2f  %7.2f %7.2f  %10.2fx %8.2fx\n", kPointNames[p],
+                    r[kBefore][p].wallMedian, r[kBefore][p].wallWorst, r[kDefault][p].wallMedian,
+                    r[kDefault][p].wallWorst, r[kFast][p].wallMedian, r[kFast][p].wallWorst,
+                    ratio(r[kBefore][p].wallMedian, r[kFast][p].wallMedian),
+                    ratio(r[kDefault][p].wallMedian, r[kFast][p].wallMedian));
+    }
+    std::printf("\n%-22s %13s  %15s  %33s\n", "per frame", "GL draws", "update only (fast)",
+                "outside GL, CPU: default     fast");
     std::printf("%-22s %6s %6s  %7s %7s  %7s %7s  %7s %7s\n", "point", "dflt", "fast", "median",
                 "worst", "median", "worst", "median", "worst");
-    for (const Row& r : rows) {
-        std::printf("%-22s %6.0f %6.0f  %7.2f %7.2f  %7.2f %7.2f  %7.2f %7.2f\n", r.name.c_str(),
-                    r.draws[kDefault], r.draws[kFast], r.wallMedian[kUpdate], r.wallWorst[kUpdate],
-                    r.outsideMedian[0], r.outsideWorst[0], r.outsideMedian[1], r.outsideWorst[1]);
+    for (int p = 0; p < kPoints; ++p) {
+        std::printf("%-22s %6.0f %6.0f  %7.2f %7.2f  %7.2f %7.2f  %7.2f %7.2f\n", kPointNames[p],
+                    r[kDefault][p].draws, r[kFast][p].draws, r[kFast][p].updateMedian,
+                    r[kFast][p].updateWorst, r[kDefault][p].outsideMedian,
+                    r[kDefault][p].outsideWorst, r[kFast][p].outsideMedian,
+                    r[kFast][p].outsideWorst);
     }
 }
 
@@ -375,8 +342,8 @@ long peakRssKiB() {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    const int n = argc > 1 ? std::atoi(argv[1]) : 300;
+// One configuration in this process: vesk_frame_bench --config NAME FRAMES.
+int runConfig(Config config, int n) {
     // A scratch working folder with rsc pointing at the build's resources.
     char pattern[] = "/tmp/veskbench-XXXXXX";
     const char* dir = mkdtemp(pattern);
@@ -390,10 +357,13 @@ int main(int argc, char** argv) {
     rynTestingSetInputFocus(true);
     rynTestingSetKey(SDL_SCANCODE_ESCAPE, false);
     rynTestingSetMouse(700, 400, 0);
+    // Before: the C library's own heap, as the engine left it until it kept it.
+    rynEngineSetKeepHeap(config != kBefore);
     if (!demoStartUp()) {
         std::fprintf(stderr, "the game did not start\n");
         return 1;
     }
+    rynGraphicsSetBatching(config == kFast);
     rynExecManagerAdd(countFrame, nullptr, nullptr);
 
     // Straight to the level; the intro lifts the vehicle and hands over.
@@ -406,17 +376,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     clawInvulnerable = true; // the Defenders must not end the run
-    // Both modes take turns while the level settles, so that the driver
-    // compiles what each needs before anything is measured.
-    gameBatching = rynGraphicsIsBatching();
     for (int i = 0; i < 30; ++i) {
-        rynGraphicsSetBatching(i % 2 == 0);
         frame();
     }
-    rynGraphicsSetBatching(gameBatching);
     setUpSampler();
 
-    measure("start", n);
+    measure(0, n);
 
     // The pyramid at 2500: set its bottom row off and watch the chain.
     moveVehicle(2300.0f, 350.0f);
@@ -426,7 +391,7 @@ int main(int argc, char** argv) {
     const rynRect blast = {2480.0f, 32.0f, 25.0f, 25.0f};
     const rynColor white = {1.0f, 1.0f, 1.0f, 1.0f};
     explosionSpawn(demoRes.explosion, &blast, 0.0f, &white);
-    measure("pyramid exploding", n);
+    measure(1, n);
 
     // The gates, with cargo boxes dropped through their beams.
     moveVehicle(3500.0f, 350.0f);
@@ -436,14 +401,70 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 12; ++i) {
         cargoBoxCreate(1, 3380.0f + 70.0f * static_cast<float>(i), 600.0f);
     }
-    measure("gates, debris flying", n);
+    measure(2, n);
 
     // The Defenders close in and fire.
     moveVehicle(4500.0f, 350.0f);
-    measure("Defenders attacking", n);
+    measure(3, n);
 
-    printTables(n);
-    std::printf("peak resident memory: %ld KiB\n", peakRssKiB());
+    std::printf("PEAK %ld\n", peakRssKiB());
     std::fflush(stdout);
     std::_Exit(0); // the engine's shutdown is not what is measured
+}
+
+int main(int argc, char** argv) {
+    if (argc > 3 && std::strcmp(argv[1], "--config") == 0) {
+        for (int c = 0; c < kConfigs; ++c) {
+            if (std::strcmp(argv[2], kConfigNames[c]) == 0) {
+                return runConfig(static_cast<Config>(c), std::atoi(argv[3]));
+            }
+        }
+        return 2;
+    }
+    const int n = argc > 1 ? std::atoi(argv[1]) : 300;
+    constexpr int kRounds = 2;
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
+        std::perror("readlink");
+        return 1;
+    }
+    Results results;
+    long peak = 0;
+    // The three processes take turns, round after round, so that a busy
+    // spell of the machine falls on all of them.
+    for (int round = 0; round < kRounds; ++round) {
+        for (int c = 0; c < kConfigs; ++c) {
+            std::fprintf(stderr, "round %d: %s\n", round + 1, kConfigNames[c]);
+            const std::string command =
+                std::string("'") + self + "' --config " + kConfigNames[c] + " " + std::to_string(n);
+            FILE* child = popen(command.c_str(), "r");
+            if (child == nullptr) {
+                std::perror("popen");
+                return 1;
+            }
+            char line[512];
+            int points = 0;
+            while (std::fgets(line, sizeof line, child) != nullptr) {
+                Result r;
+                int point = -1;
+                long kib = 0;
+                if (std::sscanf(line, "RESULT %d %lf %lf %lf %lf %lf %lf %lf", &point,
+                                &r.wallMedian, &r.wallWorst, &r.draws, &r.updateMedian,
+                                &r.updateWorst, &r.outsideMedian, &r.outsideWorst) == 8 &&
+                    point >= 0 && point < kPoints) {
+                    results[c][point].push_back(r);
+                    ++points;
+                } else if (std::sscanf(line, "PEAK %ld", &kib) == 1) {
+                    peak = std::max(peak, kib);
+                }
+            }
+            if (pclose(child) != 0 || points != kPoints) {
+                std::fprintf(stderr, "the %s run failed\n", kConfigNames[c]);
+                return 1;
+            }
+        }
+    }
+    printTables(results, n, kRounds);
+    std::printf("peak resident memory of one process: %ld KiB\n", peak);
+    return 0;
 }
