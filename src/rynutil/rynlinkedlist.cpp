@@ -157,7 +157,12 @@ void rynLinkedListAdd(int listID, void* obj) {
 
 void rynLinkedListAddAfter(int listID, void* refObj, void* obj) {
     RYN_ASSERT(listID>0);
-    RYN_ASSERT(rynLinkedListContains(listID,refObj));
+    // The membership test walks the list with its cursor, which the walk
+    // below then sets again.
+    const bool member = rynLinkedListContains(listID, refObj);
+    if (!member) {
+        RYN_ASSERT_FAIL("rynLinkedListContains(listID,refObj)");
+    }
     RYN_ASSERT(obj!=NULL);
     List* list = lookup(listID);
     list->cursor = list->head.next;
@@ -181,15 +186,23 @@ void rynLinkedListAddAfter(int listID, void* refObj, void* obj) {
 
 void rynLinkedListDel(int listID, void* obj) {
     RYN_ASSERT(listID>0);
-    RYN_ASSERT(rynLinkedListContains(listID,obj));
+    // The membership test leaves the cursor on the front-most occurrence,
+    // which is the node deleted.
+    const bool member = rynLinkedListContains(listID, obj);
+    if (!member) {
+        RYN_ASSERT_FAIL("rynLinkedListContains(listID,obj)");
+    }
     List* list = lookup(listID);
-    // The containment check left the cursor on the front-most occurrence.
     unlink(list, list->cursor);
 }
 
 void rynLinkedListDelLast(int listID, void* obj) {
     RYN_ASSERT(listID>0);
-    RYN_ASSERT(rynLinkedListContains(listID,obj));
+    // The membership test moves the cursor to the front-most occurrence.
+    const bool member = rynLinkedListContains(listID, obj);
+    if (!member) {
+        RYN_ASSERT_FAIL("rynLinkedListContains(listID,obj)");
+    }
     List* list = lookup(listID);
     unlink(list, list->last);
 }
