@@ -360,7 +360,6 @@ void batchInit() {
 
 void batchDeInit() {
     rynGraphicsFlush();
-    s.count = 0;
     s.vertices = std::vector<Vertex>();
     s.colors = std::vector<rynColor>();
     forgetAll();

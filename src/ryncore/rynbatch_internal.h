@@ -9,8 +9,9 @@
 // skips calls which would change nothing.
 //
 // Every graphics operation that makes GL calls of its own while batching
-// calls batchDraw() first. Operations that bind textures outside the cache
-// call forgetTextures() afterwards.
+// calls batchDraw() first. Pictures are bound through imageBind, which uses
+// the cache while batching; operations that bind textures outside it call
+// forgetTextures() afterwards.
 #ifndef RYN_RYNCORE_BATCH_INTERNAL_H
 #define RYN_RYNCORE_BATCH_INTERNAL_H
 

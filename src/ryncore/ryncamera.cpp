@@ -73,10 +73,17 @@ void tmSetTranslation(float x, float y, float z) {
     tmRebuild();
 }
 
-void tmRotateZ(float degrees) {
+// Sine and cosine of a turn, taken in double precision and kept as floats.
+void sinCos(float degrees, float& s, float& c) {
     const double radians = rynMathDegreeToRadian(degrees);
-    const float s = static_cast<float>(std::sin(radians));
-    const float c = static_cast<float>(std::cos(radians));
+    s = static_cast<float>(std::sin(radians));
+    c = static_cast<float>(std::cos(radians));
+}
+
+void tmRotateZ(float degrees) {
+    float s;
+    float c;
+    sinCos(degrees, s, c);
     const Vec4 x0 = builder.axisX;
     Vec4& x = builder.axisX;
     Vec4& y = builder.axisY;
@@ -135,9 +142,7 @@ Placement placement(float px, float py, float rotation) {
     p.py = py;
     // The builder's own rotation, so both modes turn by the same sine and cosine.
     if (rotation != 0.0f) {
-        const double radians = rynMathDegreeToRadian(rotation);
-        p.s = static_cast<float>(std::sin(radians));
-        p.c = static_cast<float>(std::cos(radians));
+        sinCos(rotation, p.s, p.c);
     }
     return p;
 }

@@ -169,8 +169,9 @@ void rynGraphicsSetColor1(const rynColor* color) {
 
 void rynGraphicsSetBlendingMode(int mode) {
     blendingMode = mode;
-    GLenum source;
-    GLenum destination;
+    bool enabled = true;
+    GLenum source = GL_ZERO;
+    GLenum destination = GL_ZERO;
     switch (mode) {
     case 1:
         source = GL_ONE;
@@ -189,15 +190,15 @@ void rynGraphicsSetBlendingMode(int mode) {
         destination = GL_ONE;
         break;
     default:
-        if (ryn::graphics::batching()) {
-            ryn::graphics::cacheBlend(false, GL_ZERO, GL_ZERO);
-        } else {
-            glDisable(GL_BLEND);
-        }
-        return;
+        enabled = false;
+        break;
     }
     if (ryn::graphics::batching()) {
-        ryn::graphics::cacheBlend(true, source, destination);
+        ryn::graphics::cacheBlend(enabled, source, destination);
+        return;
+    }
+    if (!enabled) {
+        glDisable(GL_BLEND);
         return;
     }
     glEnable(GL_BLEND);

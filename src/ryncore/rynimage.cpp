@@ -29,10 +29,11 @@ constexpr rynRect kWholePicture = {0.0f, 0.0f, 1.0f, 1.0f};
 int nextImageID = 0;
 
 // The records of the registry by identifier, so a draw finds its picture
-// without walking the list; and the record the last lookup found, tried
-// first: games draw the same picture many times in a row. Both belong to the
-// registry list they were filled from; a new registry (after rynGraphicsInit)
-// never has the same list identifier, so stale entries cannot match.
+// without walking the list (lookups by name still walk it); and the record
+// the last lookup found, tried first: games draw the same picture many times
+// in a row. Both belong to the registry list they were filled from; a new
+// registry (after rynGraphicsInit) never has the same list identifier, so
+// stale entries cannot match.
 struct {
     int registry = 0;
     Image* image = nullptr;
@@ -121,25 +122,18 @@ Image* imageFind(int imgID) {
         lastFound.image->id == imgID) {
         return lastFound.image;
     }
-    if (byID.registry == registry) {
-        const auto it = byID.records.find(imgID);
-        if (it == byID.records.end()) {
-            return nullptr;
-        }
-        lastFound.registry = registry;
-        lastFound.image = it->second;
-        return it->second;
+    // Every record comes through imageAdd: an index of another registry
+    // means this one has none yet.
+    if (byID.registry != registry) {
+        return nullptr;
     }
-    for (void* p = rynLinkedListGetFirst(registry); p != nullptr;
-         p = rynLinkedListGetNext(registry)) {
-        Image* image = static_cast<Image*>(p);
-        if (image->id == imgID) {
-            lastFound.registry = registry;
-            lastFound.image = image;
-            return image;
-        }
+    const auto it = byID.records.find(imgID);
+    if (it == byID.records.end()) {
+        return nullptr;
     }
-    return nullptr;
+    lastFound.registry = registry;
+    lastFound.image = it->second;
+    return it->second;
 }
 
 Image* imageFindByName(const char* name) {
@@ -192,13 +186,20 @@ uint32_t imageUploadTexture(int width, int height, int colorType, const void* pi
 
 void imageBind(const Image* image, int frame) {
     const GLenum target = targetOf(image);
+    if (batching()) {
+        cacheTexture(target, frameTexture(image, frame));
+        return;
+    }
     glEnable(target);
     glActiveTextureARB(GL_TEXTURE0_ARB);
     glBindTexture(target, frameTexture(image, frame));
 }
 
 void imageRelease(const Image* image) {
-    glDisable(targetOf(image));
+    // While batching, texturing stays on for the next draw; the flush turns it off.
+    if (!batching()) {
+        glDisable(targetOf(image));
+    }
 }
 
 } // namespace ryn::graphics
@@ -256,11 +257,10 @@ void rynGraphicsSetImgUVScrollable(int imgID, bool scrollable) {
     if (image == nullptr) {
         return;
     }
-    ryn::graphics::batchDraw();
+    ryn::graphics::batchDraw(); // the wrap mode is read when the pending run is drawn
     ryn::graphics::imageBind(image, 0);
     setWrap(image, scrollable);
     ryn::graphics::imageRelease(image);
-    ryn::graphics::forgetTextures();
 }
 
 void rynGraphicsSetSpriteUVScrollable(int imgID, bool scrollable) {
@@ -268,13 +268,12 @@ void rynGraphicsSetSpriteUVScrollable(int imgID, bool scrollable) {
     if (image == nullptr) {
         return;
     }
-    ryn::graphics::batchDraw();
+    ryn::graphics::batchDraw(); // the wrap mode is read when the pending run is drawn
     for (int frame = 0; frame < image->frameCount; ++frame) {
         ryn::graphics::imageBind(image, frame);
         setWrap(image, scrollable);
     }
     ryn::graphics::imageRelease(image);
-    ryn::graphics::forgetTextures();
 }
 
 void rynGraphicsRenderImg0(int imgID, const rynRect* rect) {

@@ -17,8 +17,7 @@ using ryn::graphics::Image;
 // While batching, they draw on their own through the state cache, texturing
 // left on for the next batched draw.
 const Image* begin(int imgID, float size) {
-    const bool batching = ryn::graphics::batching();
-    if (batching) {
+    if (ryn::graphics::batching()) {
         ryn::graphics::batchDraw();
         ryn::graphics::setPointSizeLeft(size);
         ryn::graphics::cachePointSize(size);
@@ -30,12 +29,7 @@ const Image* begin(int imgID, float size) {
         return nullptr;
     }
     ryn::graphics::countDraws(1);
-    if (batching) {
-        ryn::graphics::cacheTexture(image->isPowerOfTwo ? GL_TEXTURE_2D : GL_TEXTURE_RECTANGLE_ARB,
-                                    image->textures[0]);
-    } else {
-        ryn::graphics::imageBind(image, 0);
-    }
+    ryn::graphics::imageBind(image, 0);
     glTexEnvf(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB, GL_TRUE);
     glEnable(GL_POINT_SPRITE_ARB);
     glBegin(GL_POINTS);
@@ -53,15 +47,13 @@ void particle(const rynPoint& position, const rynColor& color) {
 void end(const Image* image) {
     glEnd();
     glDisable(GL_POINT_SPRITE_ARB);
-    if (ryn::graphics::batching()) {
-        // The particles' colours went to GL; the last one is the current colour.
-        if (lastColor != nullptr) {
-            ryn::graphics::setCurrentColor(lastColor->red, lastColor->green, lastColor->blue,
-                                           lastColor->alpha);
-        }
-    } else {
-        ryn::graphics::imageRelease(image);
+    // While batching, the particles' colours went to GL behind the renderer's
+    // back: the last one is the current colour.
+    if (ryn::graphics::batching() && lastColor != nullptr) {
+        ryn::graphics::setCurrentColor(lastColor->red, lastColor->green, lastColor->blue,
+                                       lastColor->alpha);
     }
+    ryn::graphics::imageRelease(image);
     lastColor = nullptr;
 }
 
