@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "common/rynassert.h"
+#include "common/rynregistry.h"
 
 namespace {
 
@@ -19,21 +20,14 @@ struct Animator {
     int32_t mode;
 };
 
-int animatorList = 0;
-int32_t nextAnimatorId = 0;
+struct State {
+    ryn::Registry<Animator> records;
+    int32_t nextId = 0;
+} state;
 
 // Walks the list with its one cursor; an unknown ID is the caller's fault.
 Animator* find(int animatorID) {
-    Animator* animator = nullptr;
-    for (void* p = rynLinkedListGetFirst(animatorList); p != nullptr;
-         p = rynLinkedListGetNext(animatorList)) {
-        if (static_cast<Animator*>(p)->id == animatorID) {
-            animator = static_cast<Animator*>(p);
-            break;
-        }
-    }
-    RYN_ASSERT(animator!=NULL);
-    return animator;
+    return RYN_REGISTRY_REQUIRE(state.records, animatorID, "animator!=NULL");
 }
 
 // The clock is a 32-bit float, so two samples taken exactly one delay apart
@@ -73,38 +67,29 @@ int32_t step(const Animator& a) {
 extern "C" {
 
 void rynAnimatorInit(void) {
-    animatorList = rynLinkedListCreate();
+    state.records.open();
 }
 
 void rynAnimatorDeInit(void) {
-    // Freeing a record leaves its node in place, so the walk goes on safely.
-    for (void* p = rynLinkedListGetFirst(animatorList); p != nullptr;
-         p = rynLinkedListGetNext(animatorList)) {
-        std::free(p);
-    }
-    rynLinkedListDestroy(animatorList);
-    animatorList = 0;
+    state.records.releaseAll();
 }
 
 int rynAnimatorCreate(int count, float delay) {
     RYN_ASSERT(count>0);
-    Animator* a = RYN_CHECK_ALLOC(static_cast<Animator*>(std::malloc(sizeof(Animator))));
-    a->id = nextAnimatorId;
+    Animator* a = state.records.create(state.nextId);
     a->index = 0;
     a->count = count;
     a->delay = delay;
     a->lastStep = 0.0f;
     a->mode = RYN_ANIMATOR_HOLD;
-    rynLinkedListAdd(animatorList, a);
     // The ID is spent only once the record is registered.
-    nextAnimatorId++;
+    state.nextId++;
     return a->id;
 }
 
 void rynAnimatorDestroy(int animatorID) {
     Animator* a = find(animatorID);
-    rynLinkedListDel(animatorList, a);
-    std::free(a);
+    state.records.remove(a);
 }
 
 void rynAnimatorSetIndex(int animatorID, int index) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/rynassert.h"
+#include "common/rynregistry.h"
 
 namespace {
 
@@ -24,21 +25,14 @@ struct Interpolater {
     bool instant;
 };
 
-int interpolaterList = 0;
-int32_t nextInterpolaterId = 0;
+struct State {
+    ryn::Registry<Interpolater> records;
+    int32_t nextId = 0;
+} state;
 
 // Walks the list with its one cursor; an unknown ID is the caller's fault.
 Interpolater* find(int interpolaterID) {
-    Interpolater* interpolater = nullptr;
-    for (void* p = rynLinkedListGetFirst(interpolaterList); p != nullptr;
-         p = rynLinkedListGetNext(interpolaterList)) {
-        if (static_cast<Interpolater*>(p)->id == interpolaterID) {
-            interpolater = static_cast<Interpolater*>(p);
-            break;
-        }
-    }
-    RYN_ASSERT(interpolater!=NULL);
-    return interpolater;
+    return RYN_REGISTRY_REQUIRE(state.records, interpolaterID, "interpolater!=NULL");
 }
 
 } // namespace
@@ -46,25 +40,17 @@ Interpolater* find(int interpolaterID) {
 extern "C" {
 
 void rynInterpolaterInit(void) {
-    interpolaterList = rynLinkedListCreate();
+    state.records.open();
 }
 
 void rynInterpolaterDeInit(void) {
-    // Freeing a record leaves its node in place, so the walk goes on safely.
-    for (void* p = rynLinkedListGetFirst(interpolaterList); p != nullptr;
-         p = rynLinkedListGetNext(interpolaterList)) {
-        std::free(p);
-    }
-    rynLinkedListDestroy(interpolaterList);
-    interpolaterList = 0;
+    state.records.releaseAll();
 }
 
 int rynInterpolaterCreate(float start, float end, float duration) {
     // A negative duration would move the value away from the end for ever.
     RYN_ASSERT(duration>=0);
-    Interpolater* in =
-        RYN_CHECK_ALLOC(static_cast<Interpolater*>(std::malloc(sizeof(Interpolater))));
-    in->id = nextInterpolaterId;
+    Interpolater* in = state.records.create(state.nextId);
     in->finished = false;
     in->increasing = rynMathSign(end - start) == 1.0f;
     in->startValue = start;
@@ -73,15 +59,13 @@ int rynInterpolaterCreate(float start, float end, float duration) {
     in->rate = in->instant ? 0.0f : (end - start) / duration;
     in->startTime = 0.0f;
     in->started = false;
-    rynLinkedListAdd(interpolaterList, in);
-    nextInterpolaterId++;
+    state.nextId++;
     return in->id;
 }
 
 void rynInterpolaterDestroy(int interpolaterID) {
     Interpolater* in = find(interpolaterID);
-    rynLinkedListDel(interpolaterList, in);
-    std::free(in);
+    state.records.remove(in);
 }
 
 void rynInterpolaterStart(int interpolaterID) {

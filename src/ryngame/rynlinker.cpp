@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/rynassert.h"
+#include "common/rynregistry.h"
 
 namespace {
 
@@ -14,21 +15,14 @@ struct Linker {
     const rynPoint* childPoints;
 };
 
-int linkerList = 0;
-int32_t nextLinkerId = 0;
+struct State {
+    ryn::Registry<Linker> records;
+    int32_t nextId = 0;
+} state;
 
 // Walks the list with its one cursor; an unknown ID is the caller's fault.
 Linker* find(int linkerID) {
-    Linker* linker = nullptr;
-    for (void* p = rynLinkedListGetFirst(linkerList); p != nullptr;
-         p = rynLinkedListGetNext(linkerList)) {
-        if (static_cast<Linker*>(p)->id == linkerID) {
-            linker = static_cast<Linker*>(p);
-            break;
-        }
-    }
-    RYN_ASSERT(linker!=NULL);
-    return linker;
+    return RYN_REGISTRY_REQUIRE(state.records, linkerID, "linker!=NULL");
 }
 
 // A point of a rectangle given as fractions of its size.
@@ -46,35 +40,27 @@ void moveBy(rynRect* child, const rynPoint& pPos, const rynPoint& cPos) {
 extern "C" {
 
 void rynLinkerInit(void) {
-    linkerList = rynLinkedListCreate();
+    state.records.open();
 }
 
 void rynLinkerDeInit(void) {
     // Frees the records only; the point arrays are the callers'.
-    for (void* p = rynLinkedListGetFirst(linkerList); p != nullptr;
-         p = rynLinkedListGetNext(linkerList)) {
-        std::free(p);
-    }
-    rynLinkedListDestroy(linkerList);
-    linkerList = 0;
+    state.records.releaseAll();
 }
 
 int rynLinkerCreate(const rynPoint* parentPoints, const rynPoint* childPoints) {
     RYN_ASSERT(parentPoints!=NULL);
     RYN_ASSERT(childPoints!=NULL);
-    Linker* l = RYN_CHECK_ALLOC(static_cast<Linker*>(std::malloc(sizeof(Linker))));
-    l->id = nextLinkerId;
+    Linker* l = state.records.create(state.nextId);
     l->parentPoints = parentPoints;
     l->childPoints = childPoints;
-    rynLinkedListAdd(linkerList, l);
-    nextLinkerId++;
+    state.nextId++;
     return l->id;
 }
 
 void rynLinkerDestroy(int linkerID) {
     Linker* l = find(linkerID);
-    rynLinkedListDel(linkerList, l);
-    std::free(l);
+    state.records.remove(l);
 }
 
 void rynLinkerBind0(int linkerID, const rynRect* parent, rynRect* child) {

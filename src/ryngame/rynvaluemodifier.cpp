@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/rynassert.h"
+#include "common/rynregistry.h"
 
 namespace {
 
@@ -19,21 +20,14 @@ struct ValueModifier {
     float acceleration;
 };
 
-int valueModifierList = 0;
-int32_t nextValueModifierId = 0;
+struct State {
+    ryn::Registry<ValueModifier> records;
+    int32_t nextId = 0;
+} state;
 
 // Walks the list with its one cursor; an unknown ID is the caller's fault.
 ValueModifier* find(int valueModifierID) {
-    ValueModifier* modifier = nullptr;
-    for (void* p = rynLinkedListGetFirst(valueModifierList); p != nullptr;
-         p = rynLinkedListGetNext(valueModifierList)) {
-        if (static_cast<ValueModifier*>(p)->id == valueModifierID) {
-            modifier = static_cast<ValueModifier*>(p);
-            break;
-        }
-    }
-    RYN_ASSERT(modifier!=NULL);
-    return modifier;
+    return RYN_REGISTRY_REQUIRE(state.records, valueModifierID, "modifier!=NULL");
 }
 
 // Where the variable starts and which way it moves. A variable at a bound
@@ -74,25 +68,18 @@ void chooseStart(ValueModifier* m) {
 extern "C" {
 
 void rynValueModifierInit(void) {
-    valueModifierList = rynLinkedListCreate();
+    state.records.open();
 }
 
 void rynValueModifierDeInit(void) {
     // Frees the records only; the variables are the callers'.
-    for (void* p = rynLinkedListGetFirst(valueModifierList); p != nullptr;
-         p = rynLinkedListGetNext(valueModifierList)) {
-        std::free(p);
-    }
-    rynLinkedListDestroy(valueModifierList);
-    valueModifierList = 0;
+    state.records.releaseAll();
 }
 
 int rynValueModifierCreate(int mode, float* value, float min, float max, float speed,
                            float acceleration) {
     RYN_ASSERT(value!=NULL);
-    ValueModifier* m =
-        RYN_CHECK_ALLOC(static_cast<ValueModifier*>(std::malloc(sizeof(ValueModifier))));
-    m->id = nextValueModifierId;
+    ValueModifier* m = state.records.create(state.nextId);
     m->mode = mode;
     m->value = value;
     m->min = min;
@@ -100,15 +87,13 @@ int rynValueModifierCreate(int mode, float* value, float min, float max, float s
     m->speed = speed;
     m->acceleration = acceleration;
     chooseStart(m);
-    rynLinkedListAdd(valueModifierList, m);
-    nextValueModifierId++;
+    state.nextId++;
     return m->id;
 }
 
 void rynValueModifierDestroy(int valueModifierID) {
     ValueModifier* m = find(valueModifierID);
-    rynLinkedListDel(valueModifierList, m);
-    std::free(m);
+    state.records.remove(m);
 }
 
 void rynValueModifierExecute(int valueModifierID, float dt) {

@@ -3,10 +3,7 @@
 #include <cstdlib>
 
 #include "common/rynassert.h"
-
-#ifndef FALSE
-#define FALSE 0
-#endif
+#include "common/rynregistry.h"
 
 namespace {
 
@@ -19,27 +16,21 @@ struct Timer {
     bool running;
 };
 
-int timerList = -1;
-float currentTime = 0.0f;
-int32_t nextTimerId = 0;
+struct State {
+    ryn::Registry<Timer> records;
+    float currentTime = 0.0f;
+    int32_t nextId = 0;
+} state;
 
 // Walks the list with its one cursor, as callbacks inside a tick rely on.
 Timer* find(int timerID) {
-    for (void* p = rynLinkedListGetFirst(timerList); p != nullptr;
-         p = rynLinkedListGetNext(timerList)) {
-        Timer* t = static_cast<Timer*>(p);
-        if (t->id == timerID) {
-            return t;
-        }
-    }
-    RYN_ASSERT(FALSE);
-    return nullptr;
+    return RYN_REGISTRY_REQUIRE(state.records, timerID, "FALSE");
 }
 
 void fireIfDue(void* p) {
     Timer* t = static_cast<Timer*>(p);
-    if (t->running && (currentTime - t->lastFiring) >= t->delay) {
-        t->lastFiring = currentTime;
+    if (t->running && (state.currentTime - t->lastFiring) >= t->delay) {
+        t->lastFiring = state.currentTime;
         t->callback(t->argument);
     }
 }
@@ -49,35 +40,27 @@ void fireIfDue(void* p) {
 extern "C" {
 
 void rynTimerInit(void) {
-    timerList = rynLinkedListCreate();
+    state.records.open();
 }
 
 void rynTimerDeInit(void) {
     // Timers still alive are freed with their list.
-    for (void* p = rynLinkedListGetFirst(timerList); p != nullptr;
-         p = rynLinkedListGetNext(timerList)) {
-        std::free(p);
-    }
-    rynLinkedListDestroy(timerList);
-    timerList = -1;
+    state.records.releaseAll();
 }
 
 int rynTimerCreate(float delaySeconds, void* argument, rynTimerCallback callback) {
-    Timer* t = RYN_CHECK_ALLOC(static_cast<Timer*>(std::malloc(sizeof(Timer))));
-    t->id = nextTimerId++;
+    Timer* t = state.records.create(state.nextId++);
     t->argument = argument;
     t->delay = delaySeconds;
     t->lastFiring = 0.0f;
     t->callback = callback;
     t->running = true;
-    rynLinkedListAdd(timerList, t);
     return t->id;
 }
 
 void rynTimerDestroy(int timerID) {
     Timer* t = find(timerID);
-    rynLinkedListDel(timerList, t);
-    std::free(t);
+    state.records.remove(t);
 }
 
 void rynTimerStart(int timerID) {
@@ -97,8 +80,8 @@ void rynTimerUpdateDelaySeconds(int timerID, float delaySeconds) {
 }
 
 void rynTimerTick(float seconds) {
-    currentTime = seconds;
-    rynLinkedListIterate(timerList, fireIfDue);
+    state.currentTime = seconds;
+    rynLinkedListIterate(state.records.list(), fireIfDue);
 }
 
 } // extern "C"
