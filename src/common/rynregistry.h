@@ -105,7 +105,8 @@ template <typename Record, RegistryLookup kLookup = RegistryLookup::Walk> class 
     // Walks from the first record and returns the first that matches, with
     // the cursor left on it; null (cursor at the end) when none does.
     template <typename Predicate> Record* findIf(Predicate matches) {
-        for (void* p = rynLinkedListGetFirst(list_); p != nullptr; p = rynLinkedListGetNext(list_)) {
+        for (void* p = rynLinkedListGetFirst(list_); p != nullptr;
+             p = rynLinkedListGetNext(list_)) {
             Record* record = static_cast<Record*>(p);
             if (matches(*record)) {
                 return record;
@@ -129,7 +130,8 @@ template <typename Record, RegistryLookup kLookup = RegistryLookup::Walk> class 
     // Like every walk, it fails the list's "listID>0" on a closed registry:
     // callers for whom a second release is harmless test isOpen() first.
     void releaseAll() {
-        for (void* p = rynLinkedListGetFirst(list_); p != nullptr; p = rynLinkedListGetNext(list_)) {
+        for (void* p = rynLinkedListGetFirst(list_); p != nullptr;
+             p = rynLinkedListGetNext(list_)) {
             std::free(p);
         }
         rynLinkedListDestroy(list_);
