@@ -5,6 +5,7 @@
 find_package(SDL2 REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 add_executable(rynrenderer_bench ${CMAKE_CURRENT_LIST_DIR}/rynrenderer_bench.cpp)
+ryn_use_testing_twins(rynrenderer_bench)
 target_link_libraries(rynrenderer_bench PRIVATE RynCore RynUtil SDL2::SDL2 OpenGL::GL
                                                 benchmark::benchmark)
 target_include_directories(rynrenderer_bench PRIVATE ${PROJECT_SOURCE_DIR}/src)

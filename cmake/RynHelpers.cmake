@@ -27,37 +27,74 @@ function(ryn_target_defaults target)
     endforeach()
 endfunction()
 
-# ryn_add_library(<Name> SOURCES ... [PUBLIC_LINKS ...] [PRIVATE_LINKS ...]
-#                 [HEADER <public header>] [PC_REQUIRES ...])
-# A shared library with hidden visibility, installed and exported as Ryn::<Name>.
-function(ryn_add_library name)
-    cmake_parse_arguments(ARG "" "HEADER" "SOURCES;PUBLIC_LINKS;PRIVATE_LINKS;PC_REQUIRES;PC_LIBS"
-                          ${ARGN})
-    add_library(${name} SHARED ${ARG_SOURCES})
-    add_library(Ryn::${name} ALIAS ${name})
-    ryn_target_defaults(${name})
-    target_include_directories(${name}
-        PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
-               $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
-        PRIVATE ${PROJECT_SOURCE_DIR}/src)
-    target_compile_definitions(${name} PRIVATE RYN_BUILDING_LIBRARY)
-    # Nothing may throw across the C interface; allocation failure aborts.
-    target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>)
-    if(ARG_PUBLIC_LINKS)
-        target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS})
-    endif()
-    if(ARG_PRIVATE_LINKS)
-        target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINKS})
-    endif()
+# Link options of every Ryn shared library, with the version script that says
+# which functions leave it.
+function(ryn_shared_link_options target map)
     # Unresolved symbols are a link error, not a surprise at load time.
     # Calls inside a library bind to its own functions directly, not through the PLT.
-    target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,-Bsymbolic-functions
-                        -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/ryn.map)
-    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/ryn.map)
+    # Sections nothing reaches (the test hooks of a shipped library) are dropped.
+    target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,-Bsymbolic-functions
+                        -Wl,--gc-sections -Wl,--version-script=${map})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+    set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION}
+                                               SOVERSION ${PROJECT_VERSION_MAJOR})
+endfunction()
+
+# ryn_add_library(<Name> SOURCES ... [PUBLIC_LINKS ...] [PRIVATE_LINKS ...]
+#                 [HEADER <public header>] [PC_REQUIRES ...] [TESTING_HOOKS])
+# A shared library with hidden visibility, installed and exported as Ryn::<Name>.
+# TESTING_HOOKS: the sources define rynTesting* functions. The shipped library
+# leaves them out; when tests or benchmarks are built, a twin <Name>Testing of
+# the same objects exports them too (see ryn_use_testing_twins).
+function(ryn_add_library name)
+    cmake_parse_arguments(ARG "TESTING_HOOKS" "HEADER"
+                          "SOURCES;PUBLIC_LINKS;PRIVATE_LINKS;PC_REQUIRES;PC_LIBS" ${ARGN})
+    # Compiled once, linked into the library and its testing twin.
+    add_library(${name}_objects OBJECT ${ARG_SOURCES})
+    ryn_target_defaults(${name}_objects)
+    target_include_directories(${name}_objects PRIVATE ${PROJECT_SOURCE_DIR}/include
+                                                       ${PROJECT_SOURCE_DIR}/src)
+    target_compile_definitions(${name}_objects PRIVATE RYN_BUILDING_LIBRARY)
+    # Nothing may throw across the C interface; allocation failure aborts.
+    target_compile_options(${name}_objects PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>
+                                                   -ffunction-sections)
+    target_link_libraries(${name}_objects PRIVATE ${ARG_PUBLIC_LINKS} ${ARG_PRIVATE_LINKS})
+
+    set(variants ${name})
+    if(ARG_TESTING_HOOKS AND (RYN_BUILD_TESTS OR RYN_BUILD_BENCH))
+        list(APPEND variants ${name}Testing)
+    endif()
+    foreach(target IN LISTS variants)
+        add_library(${target} SHARED $<TARGET_OBJECTS:${name}_objects>)
+        add_library(Ryn::${target} ALIAS ${target})
+        target_include_directories(${target}
+            PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+                   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+        if(ARG_PUBLIC_LINKS)
+            target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LINKS})
+        endif()
+        if(ARG_PRIVATE_LINKS)
+            target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_LINKS})
+        endif()
+    endforeach()
+    if(ARG_TESTING_HOOKS)
+        ryn_shared_link_options(${name} ${PROJECT_SOURCE_DIR}/cmake/ryn-shipped.map)
+    else()
+        ryn_shared_link_options(${name} ${PROJECT_SOURCE_DIR}/cmake/ryn.map)
+    endif()
+    if(TARGET ${name}Testing)
+        # Same file name and soname as the library, in a folder of its own:
+        # a program that loads it first gets the twin wherever the library
+        # is asked for.
+        ryn_shared_link_options(${name}Testing ${PROJECT_SOURCE_DIR}/cmake/ryn.map)
+        set_target_properties(${name}Testing PROPERTIES
+            OUTPUT_NAME ${name}
+            LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/testing)
+        set_property(GLOBAL APPEND PROPERTY RYN_TESTING_TWINS ${name}Testing)
+    endif()
+
     # Installed libraries find their siblings wherever the prefix lies.
-    set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION}
-                                             SOVERSION ${PROJECT_VERSION_MAJOR}
-                                             INSTALL_RPATH "$ORIGIN")
+    set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
     install(TARGETS ${name} EXPORT RynTargets
             LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
             ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -79,4 +116,28 @@ function(ryn_add_library name)
     install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${pcname}.pc
             DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
     set_property(GLOBAL APPEND PROPERTY RYN_LIBRARIES ${name})
+endfunction()
+
+# ryn_use_testing_twins(<target>)
+# Links a test or benchmark program to the testing twins of the libraries
+# (RynCoreTesting, ...), ahead of everything else, and puts their folder first
+# on its run path. The loader then maps the twin for the program's own need of
+# the library, and every other library that needs it by soname gets the same
+# one: one copy of the engine's state, with the hooks.
+function(ryn_use_testing_twins target)
+    get_property(twins GLOBAL PROPERTY RYN_TESTING_TWINS)
+    if(NOT twins)
+        return()
+    endif()
+    target_link_libraries(${target} PRIVATE ${twins})
+    # CMake's own run path would have to put both copies' folders first; the
+    # program gets one written here instead: the twins, then every library.
+    get_property(libraries GLOBAL PROPERTY RYN_LIBRARIES)
+    set(path ${PROJECT_BINARY_DIR}/testing)
+    foreach(library IN LISTS libraries)
+        list(APPEND path $<TARGET_FILE_DIR:${library}>)
+    endforeach()
+    list(JOIN path ":" path)
+    set_target_properties(${target} PROPERTIES SKIP_BUILD_RPATH TRUE)
+    target_link_options(${target} PRIVATE "LINKER:-rpath,${path}")
 endfunction()

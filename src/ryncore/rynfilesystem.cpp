@@ -311,3 +311,43 @@ bool rynFileSystemGetFullPath(const char* name, char* fullPath, size_t size) {
 }
 
 } // extern "C"
+
+namespace ryn::filesystem {
+
+std::string resolvedPath(const char* name) {
+    if (resourcePath == nullptr || name == nullptr) {
+        return std::string();
+    }
+    return resolve(std::string(resourcePath) + name, false);
+}
+
+bool isRegularFile(const char* name) {
+    const std::string path = resolvedPath(name);
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void reportOpenFailure(const char* name) {
+    const int openError = errno;
+    if (name == nullptr) {
+        std::fprintf(stderr, "Cannot open a resource: no file name was given\n");
+        return;
+    }
+    const std::string path = resolvedPath(name);
+    if (path.empty()) {
+        std::fprintf(stderr, "Cannot open \"%s\": no resource folder is set\n", name);
+        return;
+    }
+    const char* reason = std::strerror(openError);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        reason = std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        reason = "it is a folder, not a file";
+    }
+    std::fprintf(stderr, "Cannot open \"%s\" (resolved to \"%s\"): %s\n", name, path.c_str(),
+                 reason);
+    std::fflush(stderr);
+}
+
+} // namespace ryn::filesystem
