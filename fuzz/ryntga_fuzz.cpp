@@ -83,6 +83,11 @@ namespace ryn::graphics {
 void batchDraw() {}
 } // namespace ryn::graphics
 
+// The reader names a file it cannot open; the harness always opens its input.
+namespace ryn::filesystem {
+void reportOpenFailure(const char*) {}
+} // namespace ryn::filesystem
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input = data;
     inputSize = size;
