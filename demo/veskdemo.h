@@ -13,6 +13,9 @@
 #define VESKDEMO_H
 
 #include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "ryncore.h"
 #include "rynengine.h"
@@ -20,6 +23,20 @@
 #include "rynservices.h"
 #include "ryntypes.h"
 #include "rynutil.h"
+
+// ---- Game records --------------------------------------------------------------
+// Game records (the vehicle, Defenders, barrels, props, laser beams, bullets,
+// debris...) belong to the state block of the part that makes them and live
+// until the program ends: the engine's managers keep their addresses, and a
+// flag (alive, active, inUse) takes a record out of play instead of freeing
+// it. One-of-a-kind records are members of the block, pools are arrays in it,
+// and records made one at a time are kept in a RecordList.
+template <typename Record> using RecordList = std::vector<std::unique_ptr<Record>>;
+
+// Keeps a new record, made from init, in the list; the pointer stays valid for good.
+template <typename Record> Record* recordAdd(RecordList<Record>& list, Record init = Record{}) {
+    return list.emplace_back(std::make_unique<Record>(std::move(init))).get();
+}
 
 // ---- Start-up and frame (veskframe.cpp) ---------------------------------------
 
@@ -32,11 +49,37 @@ inline constexpr rynRect kFullTex = {0.0f, 0.0f, 1.0f, 1.0f}; // the whole pictu
 constexpr float kScreenWidth = 1024.0f;
 constexpr float kScreenHeight = 768.0f;
 
+// The blending modes of rynGraphicsSetBlendingMode the game draws with.
+inline constexpr int kBlendOff = 0;   // opaque
+inline constexpr int kBlendAdd = 1;   // glow: source plus destination
+inline constexpr int kBlendAlpha = 3; // see-through by the picture's alpha
+
+// Collision filter groups: bodies of the same negative group never collide.
+inline constexpr int32_t kGroupPlayer = -4;  // the vehicle, its bullets and the platforms
+inline constexpr int32_t kGroupEnemies = -5; // Defenders and enemy bullets
+
+// The frame timer's delay, normally and in slow motion, and how long slow motion lasts.
+inline constexpr float kFramePeriod = 0.016f;
+inline constexpr float kSlowMotionFramePeriod = 0.1f;
+inline constexpr float kSlowMotionSeconds = 3.0f;
+
+// Post-process programs by number, as demoSelectPostProcess takes them.
+enum PostProcess : int {
+    kPostNone = 0, // no program: the target drawn as it is, with shadows
+    kPostGrayscale = 1,
+    kPostSharpen = 2,
+    kPostDiagonalBlur = 3,
+    kPostInverted = 4,
+    kPostEmboss = 5,
+    kPostMultiplier = 6,
+    kPostShockWave = 7,
+};
+inline constexpr int kPostProcessCount = kPostShockWave + 1;
+
 // Every resource of the game, in loading order; -1 until loaded.
 struct DemoResources {
     int32_t music;
-    int postProcess[8]; // [1..7]: grayscale, sharpen, diagonal blur, inverted, emboss,
-                        // multiplier, shock wave; [0] unused (0, no program)
+    int postProcess[kPostProcessCount]; // by PostProcess number; [kPostNone] is 0, no program
     int electricalHose;
     int font;
     int logo;
@@ -113,7 +156,40 @@ void demoDrawFrame(void);
 // shadow), meets the display's cull region: callbacks that draw many pieces
 // skip those off screen.
 bool demoIsVisible(const rynRect& rect, float pad);
+// Whether things draw their shadows (off while a post-process program runs).
+bool demoShadowsEnabled(void);
 void demoTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- Drawing helpers (veskdraw.cpp) -----------------------------------------------
+
+// Where a shadow lies against its picture: moved by (dx, dy), grown by grow
+// in width and height.
+struct ShadowPlace {
+    float dx, dy, grow;
+};
+inline constexpr ShadowPlace kShadowGrown = {0.0f, 0.0f, 8.0f};    // things that stand or hang
+inline constexpr ShadowPlace kShadowDropped = {5.0f, 5.0f, 15.0f}; // things that hover
+rynRect shadowRect(const rynRect& rect, const ShadowPlace& place);
+
+// The shadow pass every part draws its things with: alpha blending; while
+// shadows are on and the thing casts one, draw(true) in the shadow colour
+// (the callback places it with shadowRect); then draw(false) in white.
+template <typename Draw> void drawWithShadow(bool castsShadow, Draw&& draw) {
+    rynGraphicsSetBlendingMode(kBlendAlpha);
+    if (castsShadow && demoShadowsEnabled()) {
+        rynGraphicsSetColor1(&kShadow);
+        draw(true);
+    }
+    rynGraphicsSetColor1(&kWhite);
+    draw(false);
+}
+
+// An animator over every frame of the sprite, in the given RYN_ANIMATOR_*
+// mode. A sprite that failed to load still gets one frame (drawn untextured)
+// instead of failing the animator's contract.
+int spriteAnimatorCreate(int sprite, float frameDelay, int mode);
+// Runs the animator once towards its last frame (forward) or its first.
+void animatorRunOnce(int animator, bool forward);
 
 // ---- Contact tags (veskdestructibles.cpp reads them) ------------------------------
 
@@ -136,6 +212,9 @@ struct HealthArmor {
     int32_t health;
     int32_t armor;
 };
+// The damage model (veskdestructibles.cpp): one hit takes a point of armour
+// while there is some, then a point of health; neither goes below 0.
+void healthArmorHit(HealthArmor& life);
 
 // A bullet slot, shared layout of the player's and the enemies' pools.
 struct BulletSlot {

@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <iterator>
 
-#include <memory>
-#include <vector>
-
 #include "veskdemo.h"
 
 namespace {
 
-// The game owns its records: they live until the program ends, also after the
-// engine has let go of every entry that points at them.
-std::vector<std::unique_ptr<Barrel>> allBarrels;
-std::vector<std::unique_ptr<CargoBox>> allCargoBoxes;
-std::vector<std::unique_ptr<Gate>> allGates;
-std::vector<std::unique_ptr<GateGroup>> allGateGroups;
+RecordList<Barrel> allBarrels;
+RecordList<CargoBox> allCargoBoxes;
+RecordList<Gate> allGates;
+RecordList<GateGroup> allGateGroups;
 
 const rynColor kBeamGlow = {0.0f, 0.4f, 0.8f, 0.5f};
 
@@ -49,20 +44,10 @@ struct LaserTarget {
     laserTargetCallback callback;
 };
 
-int beamList = 0;
-int targetList = 0;
-
 // Beams and targets may be added before the system's step is registered
-// (the vehicle registers its target wherever the level builder creates it),
-// so the lists come into being on first use.
-void ensureLaserLists() {
-    if (beamList == 0) {
-        beamList = rynLinkedListCreate();
-    }
-    if (targetList == 0) {
-        targetList = rynLinkedListCreate();
-    }
-}
+// (the vehicle registers its target wherever the level builder creates it).
+RecordList<LaserBeam> beams;
+RecordList<LaserTarget> targets;
 
 // ---- Explosions and debris --------------------------------------------------------
 
@@ -80,15 +65,11 @@ DebrisPiece debris[kDebrisPieces];
 // ---- Drawing helpers --------------------------------------------------------------
 
 // A still picture with its shadow, both turned about the lower-left corner.
-void drawWithShadow(int image, const rynRect& rect, float angle) {
-    rynGraphicsSetBlendingMode(3);
-    if (shadowsEnabled) {
-        const rynRect shadow = {rect.x, rect.y, rect.width + 8.0f, rect.height + 8.0f};
-        rynGraphicsSetColor1(&kShadow);
-        rynGraphicsRenderImg4(image, &shadow, angle, &kCorner);
-    }
-    rynGraphicsSetColor1(&kWhite);
-    rynGraphicsRenderImg4(image, &rect, angle, &kCorner);
+void drawStandingImage(int image, const rynRect& rect, float angle) {
+    drawWithShadow(true, [image, &rect, angle](bool shadow) {
+        const rynRect placed = shadow ? shadowRect(rect, kShadowGrown) : rect;
+        rynGraphicsRenderImg4(image, &placed, angle, &kCorner);
+    });
 }
 
 // Finds the pair (kind first, kind second) among a and b, in either order.
@@ -185,46 +166,45 @@ void contactDispatch(const rynPhysContact* contact) {
         static_cast<BulletSlot*>(second->owner)->spent = true;
     } else if (matchPair(a, b, kTagEnemyBullet, kTagClaw, &first, &second)) {
         static_cast<BulletSlot*>(first->owner)->spent = true;
-        HealthArmor* life = static_cast<HealthArmor*>(second->owner);
-        if (life->armor > 0) {
-            life->armor -= 1;
-        } else if (life->health > 0) {
-            life->health -= 1;
-        }
+        healthArmorHit(*static_cast<HealthArmor*>(second->owner));
     } else if (matchPair(a, b, kTagTurret, kTagPlayerBullet, &first, &second)) {
         static_cast<Turret*>(first->owner)->hits += 1;
         static_cast<BulletSlot*>(second->owner)->spent = true;
     }
 }
 
+void healthArmorHit(HealthArmor& life) {
+    if (life.armor > 0) {
+        --life.armor;
+    } else if (life.health > 0) {
+        --life.health;
+    }
+}
+
 // ---- Laser system -------------------------------------------------------------------
 
 void laserSystemInit(void) {
-    ensureLaserLists();
     rynExecManagerAdd(laserCheckStep, nullptr, nullptr);
 }
 
 void laserBeamAdd(float x1, float y1, float x2, float y2, const bool* on) {
-    ensureLaserLists();
-    rynLinkedListAdd(beamList, new LaserBeam{{x1, y1}, {x2, y2}, on});
+    recordAdd(beams, LaserBeam{{x1, y1}, {x2, y2}, on});
 }
 
 void laserTargetAdd(const bool* active, const rynRect* rect, laserTargetCallback callback,
                     void* userData) {
-    ensureLaserLists();
-    rynLinkedListAdd(targetList, new LaserTarget{active, rect, userData, callback});
+    recordAdd(targets, LaserTarget{active, rect, userData, callback});
 }
 
 void laserCheckStep(void*) {
-    for (void* pb = rynLinkedListGetFirst(beamList); pb != nullptr;
-         pb = rynLinkedListGetNext(beamList)) {
-        const LaserBeam* beam = static_cast<const LaserBeam*>(pb);
+    // By index: a hit's callback may add beams or targets, which come last.
+    for (size_t b = 0; b < beams.size(); ++b) {
+        const LaserBeam* beam = beams[b].get();
         if (!*beam->on) {
             continue;
         }
-        for (void* pt = rynLinkedListGetFirst(targetList); pt != nullptr;
-             pt = rynLinkedListGetNext(targetList)) {
-            const LaserTarget* target = static_cast<const LaserTarget*>(pt);
+        for (size_t t = 0; t < targets.size(); ++t) {
+            const LaserTarget* target = targets[t].get();
             // The flag is read per beam: a target a beam has just destroyed
             // is not hit again by the next beam.
             if (*target->active && rynIntersectionRectAndLine(target->rect, &beam->a, &beam->b)) {
@@ -237,7 +217,7 @@ void laserCheckStep(void*) {
 // ---- Barrels ------------------------------------------------------------------------
 
 Barrel* barrelCreate(int32_t layer, float x, float y, bool slowMotion) {
-    Barrel* barrel = allBarrels.emplace_back(std::make_unique<Barrel>()).get();
+    Barrel* barrel = recordAdd(allBarrels);
     barrel->layer = layer;
     barrel->alive = true;
     barrel->angle = 0.0f;
@@ -259,8 +239,8 @@ Barrel* barrelCreate(int32_t layer, float x, float y, bool slowMotion) {
 
 void barrelDraw(void* data) {
     const Barrel* barrel = static_cast<const Barrel*>(data);
-    drawWithShadow(barrel->slowMotion ? demoRes.barrelSlowMotion : demoRes.barrel, barrel->rect,
-                   barrel->angle);
+    drawStandingImage(barrel->slowMotion ? demoRes.barrelSlowMotion : demoRes.barrel, barrel->rect,
+                      barrel->angle);
 }
 
 void barrelStep(void* data) {
@@ -286,7 +266,7 @@ void barrelDetonate(void* data) {
 // ---- Cargo boxes --------------------------------------------------------------------
 
 CargoBox* cargoBoxCreate(int32_t layer, float x, float y) {
-    CargoBox* box = allCargoBoxes.emplace_back(std::make_unique<CargoBox>()).get();
+    CargoBox* box = recordAdd(allCargoBoxes);
     box->layer = layer;
     box->alive = true;
     box->angle = 0.0f;
@@ -304,7 +284,7 @@ CargoBox* cargoBoxCreate(int32_t layer, float x, float y) {
 
 void cargoBoxDraw(void* data) {
     const CargoBox* box = static_cast<const CargoBox*>(data);
-    drawWithShadow(demoRes.cargoBox, box->rect, box->angle);
+    drawStandingImage(demoRes.cargoBox, box->rect, box->angle);
 }
 
 void cargoBoxLaserHit(void* data) {
@@ -316,7 +296,7 @@ void cargoBoxLaserHit(void* data) {
 // ---- Electric gates -----------------------------------------------------------------
 
 Gate* gateCreate(void) {
-    Gate* gate = allGates.emplace_back(std::make_unique<Gate>()).get();
+    Gate* gate = recordAdd(allGates);
     gate->beamOn = true;
     rynDispManagerAdd(gateDraw, gate, nullptr, nullptr, &kGateLayer);
     return gate;
@@ -339,14 +319,14 @@ void gateDraw(void* data) {
     if (!demoIsVisible(gate->bounds, 0.0f)) {
         return;
     }
-    rynGraphicsSetBlendingMode(3);
+    rynGraphicsSetBlendingMode(kBlendAlpha);
     rynGraphicsSetColor1(&kWhite);
     rynGraphicsRenderImg4(demoRes.electricalHose, &gate->hose1, gate->hose1Angle, &kCorner);
     rynGraphicsRenderImg4(demoRes.electricalHose, &gate->hose2, gate->hose2Angle, &kCorner);
     if (!gate->beamOn) {
         return;
     }
-    rynGraphicsSetBlendingMode(1);
+    rynGraphicsSetBlendingMode(kBlendAdd);
     rynGraphicsSetColor1(&kBeamGlow);
     for (int32_t i = 0; i < gate->beamCount; ++i) {
         const float fi = static_cast<float>(i);
@@ -366,7 +346,7 @@ void gateDraw(void* data) {
 }
 
 GateGroup* gateGroupCreate(float period) {
-    GateGroup* group = allGateGroups.emplace_back(std::make_unique<GateGroup>()).get();
+    GateGroup* group = recordAdd(allGateGroups);
     group->gates = rynLinkedListCreate();
     group->period = period;
     group->lastSwitch = 0.0f;
@@ -426,10 +406,7 @@ void explosionSpawn(int sprite, const rynRect* rect, float, const rynColor* colo
     slot->sprite = sprite;
     slot->color = color;
     slot->rect = {rect->x, rect->y, kExplosionSize, kExplosionSize};
-    // A sprite without frames still gets a one-frame animation.
-    slot->animator = rynAnimatorCreate(std::max(1, rynGraphicsGetCountOfImgInSprite(sprite)),
-                                       kExplosionFrameDelay);
-    rynAnimatorSetExecutionMode(slot->animator, RYN_ANIMATOR_FORWARD_ONCE);
+    slot->animator = spriteAnimatorCreate(sprite, kExplosionFrameDelay, RYN_ANIMATOR_FORWARD_ONCE);
     rynPhysModelExplosion(rynRectMidX(rect), rect->y, kExplosionRadius, kExplosionStrength,
                           explosionChainReact);
 }
@@ -439,7 +416,7 @@ void explosionsDraw(void*) {
         if (!slot.inUse) {
             continue;
         }
-        rynGraphicsSetBlendingMode(3);
+        rynGraphicsSetBlendingMode(kBlendAlpha);
         rynGraphicsSetColor1(slot.color);
         rynGraphicsRenderSprite0(slot.sprite, rynAnimatorGetIndex(slot.animator), &slot.rect);
     }
@@ -542,7 +519,7 @@ void debrisStep(void*) {
 }
 
 void debrisDraw(void*) {
-    rynGraphicsSetBlendingMode(3);
+    rynGraphicsSetBlendingMode(kBlendAlpha);
     rynGraphicsSetColor1(&kWhite);
     for (const DebrisPiece& p : debris) {
         // However a piece turns, it stays within 1.5 of its larger side.

@@ -1,9 +1,6 @@
 // Defenders, the ceiling turret and the enemies' shared bullet pool.
 #include <cfloat>
 
-#include <memory>
-#include <vector>
-
 #include "veskdemo.h"
 
 // Normal facing looks left (fires towards -x); mirrored looks right.
@@ -14,10 +11,8 @@ BulletSlot enemyBullets[kEnemyBulletSlots]{};
 
 namespace {
 
-// The game owns its records: they live until the program ends, also after the
-// engine has let go of every entry that points at them.
-std::vector<std::unique_ptr<Defender>> allDefenders;
-std::vector<std::unique_ptr<Turret>> allTurrets;
+RecordList<Defender> allDefenders;
+RecordList<Turret> allTurrets;
 
 const rynColor kBulletGlow = {1.0f, 0.8f, 0.8f, 0.4f};
 const int32_t kBulletLayer = 5;
@@ -51,17 +46,6 @@ const MuzzleRow& muzzleRow(int frame) {
     return kMuzzleTable[rynMathClampInt(frame, 0, kMuzzleRows - 1)];
 }
 
-int spriteFrames(int sprite) {
-    const int count = rynGraphicsGetCountOfImgInSprite(sprite);
-    return count > 0 ? count : 1; // an animator needs a frame
-}
-
-int makeAnimator(int sprite, float delay, int mode) {
-    const int animator = rynAnimatorCreate(spriteFrames(sprite), delay);
-    rynAnimatorSetExecutionMode(animator, mode);
-    return animator;
-}
-
 void show(Defender* d, int animator, int sprite) {
     d->currentAnimator = animator;
     d->currentSprite = sprite;
@@ -80,7 +64,7 @@ void defenderSetTarget(const rynRect* target) {
 }
 
 Defender* defenderCreate(void) {
-    Defender* d = allDefenders.emplace_back(std::make_unique<Defender>()).get();
+    Defender* d = recordAdd(allDefenders);
     d->alive = true;
     d->layer = 3;
     d->rect = {100.0f, 250.0f, 100.0f, 50.0f};
@@ -90,15 +74,17 @@ Defender* defenderCreate(void) {
     d->tag = {kTagDefender, d};
     rynDispManagerAdd(defenderDraw, d, &d->alive, nullptr, &d->layer);
     rynExecManagerAdd(defenderStep, d, &d->alive);
-    d->avoidAnimator = makeAnimator(demoRes.defenderAvoid, 0.02f, RYN_ANIMATOR_FORWARD_LOOP);
-    d->rotateAnimator = makeAnimator(demoRes.defenderRotate, 0.03f, RYN_ANIMATOR_FORWARD_ONCE);
-    d->fireAnimator = makeAnimator(demoRes.defenderFire, 0.01f, RYN_ANIMATOR_FORWARD_LOOP);
+    d->avoidAnimator =
+        spriteAnimatorCreate(demoRes.defenderAvoid, 0.02f, RYN_ANIMATOR_FORWARD_LOOP);
+    d->rotateAnimator =
+        spriteAnimatorCreate(demoRes.defenderRotate, 0.03f, RYN_ANIMATOR_FORWARD_ONCE);
+    d->fireAnimator = spriteAnimatorCreate(demoRes.defenderFire, 0.01f, RYN_ANIMATOR_FORWARD_LOOP);
     show(d, d->avoidAnimator, demoRes.defenderAvoid);
     rynPhysBodyDefSetUserData(&d->tag);
     rynPhysBodyDefSetPos(d->rect.x, d->rect.y);
     rynPhysBodyDefSetRectShapeType(d->rect.width, d->rect.height);
     rynPhysBodyDefSetDensity(1.0f);
-    rynPhysBodyDefSetFilterGroupIndex(-5);
+    rynPhysBodyDefSetFilterGroupIndex(kGroupEnemies);
     rynPhysBodyDefSetFixedRotation(true);
     rynPhysBodyDefSetPosListener(&d->rect.x, &d->rect.y);
     d->body = rynPhysBodyCreate();
@@ -175,15 +161,10 @@ void defenderDraw(void* data) {
     if (!demoIsVisible(d->rect, 20.0f)) {                      // 20: room for the shadow
         return;
     }
-    rynGraphicsSetBlendingMode(3);
-    if (shadowsEnabled) {
-        const rynRect shadow = {d->rect.x + 5.0f, d->rect.y + 5.0f, d->rect.width + 15.0f,
-                                d->rect.height + 15.0f};
-        rynGraphicsSetColor1(&kShadow);
-        rynGraphicsRenderSprite2(d->currentSprite, frame, &shadow, d->facing);
-    }
-    rynGraphicsSetColor1(&kWhite);
-    rynGraphicsRenderSprite2(d->currentSprite, frame, &d->rect, d->facing);
+    drawWithShadow(true, [d, frame](bool shadow) {
+        const rynRect rect = shadow ? shadowRect(d->rect, kShadowDropped) : d->rect;
+        rynGraphicsRenderSprite2(d->currentSprite, frame, &rect, d->facing);
+    });
 }
 
 void defenderLaserHit(void* data) {
@@ -196,9 +177,9 @@ void defenderLaserHit(void* data) {
 // ---- Turret -------------------------------------------------------------------------
 
 Turret* turretCreate(int32_t layer, float x, float y) {
-    Turret* t = allTurrets.emplace_back(std::make_unique<Turret>()).get();
+    Turret* t = recordAdd(allTurrets);
     t->layer = layer;
-    t->animator = makeAnimator(demoRes.turret, 0.25f, RYN_ANIMATOR_FORWARD_LOOP);
+    t->animator = spriteAnimatorCreate(demoRes.turret, 0.25f, RYN_ANIMATOR_FORWARD_LOOP);
     t->active = true;
     t->rect = {x, y, 48.0f, 70.0f};
     t->angle = 0.0f;
@@ -238,14 +219,10 @@ void turretStep(void* data) {
 void turretDraw(void* data) {
     const Turret* t = static_cast<const Turret*>(data);
     const int frame = rynAnimatorGetIndex(t->animator);
-    rynGraphicsSetBlendingMode(3);
-    if (shadowsEnabled) {
-        const rynRect shadow = {t->rect.x, t->rect.y, t->rect.width + 8.0f, t->rect.height + 8.0f};
-        rynGraphicsSetColor1(&kShadow);
-        rynGraphicsRenderSprite4(demoRes.turret, frame, &shadow, t->angle, &kCorner);
-    }
-    rynGraphicsSetColor1(&kWhite);
-    rynGraphicsRenderSprite4(demoRes.turret, frame, &t->rect, t->angle, &kCorner);
+    drawWithShadow(true, [t, frame](bool shadow) {
+        const rynRect rect = shadow ? shadowRect(t->rect, kShadowGrown) : t->rect;
+        rynGraphicsRenderSprite4(demoRes.turret, frame, &rect, t->angle, &kCorner);
+    });
 }
 
 // ---- Enemy bullets ------------------------------------------------------------------
@@ -286,7 +263,7 @@ void enemyBulletFire(float x1, float y1, float x2, float y2) {
     rynPhysBodyDefSetRestitution(0.2f);
     rynPhysBodyDefSetBullet(true);
     rynPhysBodyDefSetUserData(&slot->tag);
-    rynPhysBodyDefSetFilterGroupIndex(-5);
+    rynPhysBodyDefSetFilterGroupIndex(kGroupEnemies);
     rynPhysBodyDefSetPosListener(&slot->rect.x, &slot->rect.y);
     rynPhysBodyDefSetAngleListener(&slot->angle);
     slot->body = rynPhysBodyCreate();
@@ -309,7 +286,7 @@ void enemyBulletsDraw(void*) {
         if (!s.inUse) {
             continue;
         }
-        rynGraphicsSetBlendingMode(1);
+        rynGraphicsSetBlendingMode(kBlendAdd);
         rynGraphicsSetColor1(&kBulletGlow);
         rynGraphicsRenderImg4(demoRes.ewpnBullet, &s.rect, s.angle, &kCorner);
     }

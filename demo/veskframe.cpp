@@ -64,8 +64,8 @@ int32_t tracedScore = 0;
 bool frameDrawing = true;
 
 void demoEndSlowMotion(void*) {
-    rynTimerUpdateDelaySeconds(frameTimer, 0.016f);
-    demoSelectPostProcess(0);
+    rynTimerUpdateDelaySeconds(frameTimer, kFramePeriod);
+    demoSelectPostProcess(kPostNone);
 }
 
 void fillDescriptor() {
@@ -96,7 +96,7 @@ void demoDrawFrame(void) {
     rynPhysRendererExecute();
     rynGraphicsSetRenderingTarget(-1);
 
-    rynGraphicsSetBlendingMode(0);
+    rynGraphicsSetBlendingMode(kBlendOff);
     rynGraphicsActiveCam(-1);
     rynGraphicsSetColor1(&kFinalColor);
     rynGraphicsActiveGLSLShader(currentPostProcess);
@@ -153,13 +153,14 @@ bool demoWriteCapabilityReport(void) {
 void demoLoadResources(void) {
     DemoResources& r = demoRes;
     r.music = rynAudioCreate("VeskDemo.mp3", false);
-    static const char* const kFragments[7] = {
+    // Program n is built from fragment n - 1.
+    static const char* const kFragments[kPostShockWave] = {
         "GLSLScript/grayscale.frag", "GLSLScript/sharpen.frag", "GLSLScript/diognalblur.frag",
         "GLSLScript/inverted.frag",  "GLSLScript/emboss.frag",  "GLSLScript/multiplier.frag",
         "GLSLScript/shockwave.frag"};
-    r.postProcess[0] = 0;
-    for (int i = 0; i < 7; ++i) {
-        r.postProcess[i + 1] = rynGraphicsCreateGLSLShader("GLSLScript/fixed.vert", kFragments[i]);
+    r.postProcess[kPostNone] = 0;
+    for (int n = kPostGrayscale; n <= kPostShockWave; ++n) {
+        r.postProcess[n] = rynGraphicsCreateGLSLShader("GLSLScript/fixed.vert", kFragments[n - 1]);
     }
     r.electricalHose = rynGraphicsCreateImg("ElectricGate/ElectricalHose.TGA");
     r.font = rynGraphicsCreateFont("rynFont.TGA");
@@ -246,7 +247,7 @@ void demoInitScene(void) {
     rynGraphicsActiveGLSLShader(0);
     rynAudioPlay(demoRes.music);
     demoSetScene(titleScreen);
-    frameTimer = rynTimerCreate(0.016f, nullptr, demoFrame);
+    frameTimer = rynTimerCreate(kFramePeriod, nullptr, demoFrame);
 }
 
 void demoListenInput(void) {
@@ -289,7 +290,7 @@ demoSceneFunction demoGetScene(void) {
 
 void demoSelectPostProcess(int number) {
     shadowsEnabled = false;
-    if (number >= 1 && number <= 7) {
+    if (number >= kPostGrayscale && number <= kPostShockWave) {
         currentPostProcess = demoRes.postProcess[number];
     } else {
         currentPostProcess = 0;
@@ -298,9 +299,9 @@ void demoSelectPostProcess(int number) {
 }
 
 void demoStartSlowMotion(void) {
-    rynTimerUpdateDelaySeconds(frameTimer, 0.1f);
-    demoSelectPostProcess(1);
-    rynScheduledManagerAdd1(demoEndSlowMotion, nullptr, 3.0f);
+    rynTimerUpdateDelaySeconds(frameTimer, kSlowMotionFramePeriod);
+    demoSelectPostProcess(kPostGrayscale);
+    rynScheduledManagerAdd1(demoEndSlowMotion, nullptr, kSlowMotionSeconds);
 }
 
 void demoToggleFramePause(bool pause) {
@@ -324,10 +325,8 @@ void demoTrace(const char* format, ...) {
     std::fflush(stderr);
 }
 
-bool demoIsVisible(const rynRect& rect, float pad) {
-    const rynRect grown = {rect.x - pad, rect.y - pad, rect.width + 2.0f * pad,
-                           rect.height + 2.0f * pad};
-    return rynDispManagerIsVisible(&grown);
+bool demoShadowsEnabled(void) {
+    return shadowsEnabled;
 }
 
 void demoSetFrameDrawing(bool drawing) {

@@ -63,11 +63,11 @@ void selectSlot(int32_t& selected, int32_t slot, int32_t& state, int animator) {
     }
     if (slot == 0 && selected != 0) {
         state = kClosing;
-        rynAnimatorSetExecutionMode(animator, RYN_ANIMATOR_BACKWARD_ONCE);
+        animatorRunOnce(animator, false);
     }
     if (selected == 0 && slot != 0) {
         state = kOpening;
-        rynAnimatorSetExecutionMode(animator, RYN_ANIMATOR_FORWARD_ONCE);
+        animatorRunOnce(animator, true);
     }
     selected = slot;
 }
@@ -80,13 +80,6 @@ void drawBar(int sprite, int animator, int32_t& state, const rynRect& rect) {
         state = kOpen;
     }
     rynGraphicsRenderSprite0(sprite, rynAnimatorGetIndex(animator), &rect);
-}
-
-int animatorOver(int sprite, float delay, int mode) {
-    const int frames = rynGraphicsGetCountOfImgInSprite(sprite);
-    const int animator = rynAnimatorCreate(frames > 0 ? frames : 1, delay);
-    rynAnimatorSetExecutionMode(animator, mode);
-    return animator;
 }
 
 } // namespace
@@ -121,10 +114,12 @@ void hudInit(void) {
         return;
     }
     registered = true;
-    hud.ammoBarAnimator = animatorOver(demoRes.hudAmmoBar, kBarFrameDelay, RYN_ANIMATOR_HOLD);
-    hud.bombBarAnimator = animatorOver(demoRes.hudBombBar, kBarFrameDelay, RYN_ANIMATOR_HOLD);
-    hud.cockpitAnimator =
-        animatorOver(demoRes.hudCockpitStill, kCockpitFrameDelay, RYN_ANIMATOR_FORWARD_LOOP);
+    hud.ammoBarAnimator =
+        spriteAnimatorCreate(demoRes.hudAmmoBar, kBarFrameDelay, RYN_ANIMATOR_HOLD);
+    hud.bombBarAnimator =
+        spriteAnimatorCreate(demoRes.hudBombBar, kBarFrameDelay, RYN_ANIMATOR_HOLD);
+    hud.cockpitAnimator = spriteAnimatorCreate(demoRes.hudCockpitStill, kCockpitFrameDelay,
+                                               RYN_ANIMATOR_FORWARD_LOOP);
     rynDispManagerAdd(hudDraw, nullptr, &hud.displayFlag, nullptr, &kHudLayer);
 }
 
@@ -135,7 +130,7 @@ void hudDraw(void*) {
     }
     const DemoResources& r = demoRes;
     rynGraphicsActiveCam(-1);
-    rynGraphicsSetBlendingMode(3);
+    rynGraphicsSetBlendingMode(kBlendAlpha);
     rynGraphicsSetColor0(1.0f, 1.0f, 1.0f, hud.translucent ? 0.3f : 1.0f);
 
     rynGraphicsRenderImg0(r.hudLayout, &kPanelRect);
@@ -163,7 +158,7 @@ void hudDraw(void*) {
                              &kCockpitRect);
     rynGraphicsRenderImg0(r.hudCockpitGlow, &kCockpitRect);
 
-    rynGraphicsSetBlendingMode(1);
+    rynGraphicsSetBlendingMode(kBlendAdd);
     rynStringFormatInt(8, lastTexts.score, hud.score);
     rynGraphicsRenderText(r.font, 0, 15.0f, 476.0f, 48.0f, 0.0f, "%s", lastTexts.score);
     rynGraphicsRenderText(r.font, 0, 12.0f, 700.0f, 60.0f, 0.0f, "%s", kWelcomeLine1);

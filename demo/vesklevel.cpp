@@ -9,9 +9,9 @@ namespace {
 constexpr float kElevatorBottom = -10.0f;
 constexpr float kElevatorTop = 425.0f;
 constexpr float kElevatorSpeed = 50.0f;
-constexpr float kElevatorStep = 0.016f;
-constexpr float kElevatorWait = 1.0f;   // seconds at each end
-constexpr float kElevatorTravel = 2.0f; // seconds before an end can stop it again
+constexpr float kElevatorStep = kFramePeriod; // the normal frame's, also in slow motion
+constexpr float kElevatorWait = 1.0f;         // seconds at each end
+constexpr float kElevatorTravel = 2.0f;       // seconds before an end can stop it again
 
 Prop* elevatorCar = nullptr;
 int elevatorModifier = -1;

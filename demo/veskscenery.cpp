@@ -1,10 +1,7 @@
 // Scenery: the mirrored wall background, wall edge blocks, columns, generic
 // props (still, animated, with a dynamic or static body), platforms, neon
 // signs and lamps. Nothing here takes damage; records live until the end.
-#include <algorithm>
 #include <cmath>
-#include <memory>
-#include <vector>
 
 #include "veskdemo.h"
 
@@ -40,7 +37,6 @@ constexpr float kEdgeSize = 32.0f;
 constexpr float kColumnWidth = 64.0f;
 constexpr float kColumnSegment = 64.0f;
 constexpr float kColumnBlockHeight = 44.0f;
-constexpr float kShadowGrowth = 8.0f;
 
 // The display manager keeps these addresses: they must outlive every entry.
 bool wallTilesActive = true;
@@ -51,34 +47,29 @@ int32_t neonLayer = 2;
 int32_t columnLayer = 8;
 int32_t wallEdgeLayer = 9;
 
-std::vector<std::unique_ptr<WallTile>> wallTiles;
-std::vector<std::unique_ptr<WallEdge>> wallEdges;
-std::vector<std::unique_ptr<ColumnPiece>> columnPieces;
-std::vector<std::unique_ptr<Prop>> props;
-std::vector<std::unique_ptr<Neon>> neons;
+RecordList<WallTile> wallTiles;
+RecordList<WallEdge> wallEdges;
+RecordList<ColumnPiece> columnPieces;
+RecordList<Prop> props;
+RecordList<Neon> neons;
 SceneryCounts counts{};
 
 void addWallTile(float x, float y, const rynRect* tex, float angle) {
-    wallTiles.push_back(
-        std::make_unique<WallTile>(WallTile{{x, y, kTileSize, kTileSize}, tex, angle}));
-    WallTile* tile = wallTiles.back().get();
+    WallTile* tile = recordAdd(wallTiles, WallTile{{x, y, kTileSize, kTileSize}, tex, angle});
     rynDispManagerAdd(wallTileDraw, tile, &wallTilesActive, &tile->rect, &wallTileLayer);
     ++counts.wallTiles;
 }
 
 void addWallEdge(float x, float y, float angle) {
     // Whole pixels keep neighbouring blocks from leaving hairline seams.
-    wallEdges.push_back(std::make_unique<WallEdge>(
-        WallEdge{angle, {std::trunc(x), std::trunc(y), kEdgeSize, kEdgeSize}}));
-    WallEdge* block = wallEdges.back().get();
+    WallEdge* block =
+        recordAdd(wallEdges, WallEdge{angle, {std::trunc(x), std::trunc(y), kEdgeSize, kEdgeSize}});
     rynDispManagerAdd(wallEdgeDraw, block, &wallEdgesActive, &block->rect, &wallEdgeLayer);
     ++counts.wallEdges;
 }
 
 void addColumnPiece(rynDispCallback draw, float x, float y, float height, const rynRect* tex) {
-    columnPieces.push_back(
-        std::make_unique<ColumnPiece>(ColumnPiece{{x, y, kColumnWidth, height}, tex}));
-    ColumnPiece* piece = columnPieces.back().get();
+    ColumnPiece* piece = recordAdd(columnPieces, ColumnPiece{{x, y, kColumnWidth, height}, tex});
     rynDispManagerAdd(draw, piece, &columnsActive, &piece->rect, &columnLayer);
     ++counts.columnPieces;
 }
@@ -141,8 +132,7 @@ void columnCreate(float x, float y, int count) {
 }
 
 Prop* propCreate(int image, int32_t layer, float x, float y, float w, float h, bool shadow) {
-    props.push_back(std::make_unique<Prop>());
-    Prop* prop = props.back().get();
+    Prop* prop = recordAdd(props);
     prop->image = image;
     prop->body = -1;
     prop->layer = layer;
@@ -159,11 +149,7 @@ Prop* propCreate(int image, int32_t layer, float x, float y, float w, float h, b
 Prop* animatedPropCreate(int sprite, int32_t layer, float x, float y, float w, float h,
                          float frameDelay, bool shadow) {
     Prop* prop = propCreate(sprite, layer, x, y, w, h, shadow);
-    // An animator needs a frame; a sprite that failed to load still gets one
-    // (drawn untextured) instead of failing the animator's contract.
-    const int frames = std::max(1, rynGraphicsGetCountOfImgInSprite(sprite));
-    prop->animator = rynAnimatorCreate(frames, frameDelay);
-    rynAnimatorSetExecutionMode(prop->animator, RYN_ANIMATOR_FORWARD_LOOP);
+    prop->animator = spriteAnimatorCreate(sprite, frameDelay, RYN_ANIMATOR_FORWARD_LOOP);
     ++counts.animatedProps;
     return prop;
 }
@@ -186,7 +172,7 @@ Prop* platformCreate(int image, int32_t layer, float x, float y, float w, float 
     rynPhysBodyDefSetRectShapeType(w, h);
     rynPhysBodyDefSetDensity(0.0f);
     // The vehicle and its bullets share group -4, so they fly through.
-    rynPhysBodyDefSetFilterGroupIndex(-4);
+    rynPhysBodyDefSetFilterGroupIndex(kGroupPlayer);
     rynPhysBodyDefSetPosListener(&prop->rect.x, &prop->rect.y);
     rynPhysBodyDefSetAngleListener(&prop->angle);
     prop->body = rynPhysBodyCreate();
@@ -202,8 +188,7 @@ void platformWithBarrelsCreate(float x, float y) {
 }
 
 Neon* neonCreate(int image, float x, float y, float w, float h) {
-    neons.push_back(std::make_unique<Neon>());
-    Neon* neon = neons.back().get();
+    Neon* neon = recordAdd(neons);
     neon->image = image;
     neon->rect = {x, y, w, h};
     neon->color = kNeonDefault;
@@ -244,21 +229,21 @@ void wallTileDraw(void* data) {
 
 void wallEdgeDraw(void* data) {
     const WallEdge* block = static_cast<const WallEdge*>(data);
-    rynGraphicsSetBlendingMode(0);
+    rynGraphicsSetBlendingMode(kBlendOff);
     rynGraphicsSetColor1(&kWhite);
     rynGraphicsRenderImg1(demoRes.wallEdge, &block->rect, block->angle);
 }
 
 void columnPartDraw(void* data) {
     const ColumnPiece* piece = static_cast<const ColumnPiece*>(data);
-    rynGraphicsSetBlendingMode(3);
+    rynGraphicsSetBlendingMode(kBlendAlpha);
     rynGraphicsSetColor1(&kWhite);
     rynGraphicsRenderImg2(demoRes.columnPart, &piece->rect, piece->tex);
 }
 
 void columnBlockDraw(void* data) {
     const ColumnPiece* piece = static_cast<const ColumnPiece*>(data);
-    rynGraphicsSetBlendingMode(3);
+    rynGraphicsSetBlendingMode(kBlendAlpha);
     rynGraphicsSetColor1(&kWhite);
     rynGraphicsRenderImg2(demoRes.columnBlock, &piece->rect, piece->tex);
 }
@@ -267,20 +252,15 @@ void propDraw(void* data) {
     const Prop* prop = static_cast<const Prop*>(data);
     // Read the frame once so that the shadow and the prop show the same one.
     const int frame = prop->animator < 0 ? 0 : rynAnimatorGetIndex(prop->animator);
-    rynGraphicsSetBlendingMode(3);
-    if (shadowsEnabled && prop->castsShadow) {
-        const rynRect shadow = {prop->rect.x, prop->rect.y, prop->rect.width + kShadowGrowth,
-                                prop->rect.height + kShadowGrowth};
-        rynGraphicsSetColor1(&kShadow);
-        drawProp(prop, frame, &shadow);
-    }
-    rynGraphicsSetColor1(&kWhite);
-    drawProp(prop, frame, &prop->rect);
+    drawWithShadow(prop->castsShadow, [prop, frame](bool shadow) {
+        const rynRect rect = shadow ? shadowRect(prop->rect, kShadowGrown) : prop->rect;
+        drawProp(prop, frame, &rect);
+    });
 }
 
 void neonDraw(void* data) {
     const Neon* neon = static_cast<const Neon*>(data);
-    rynGraphicsSetBlendingMode(1);
+    rynGraphicsSetBlendingMode(kBlendAdd);
     rynGraphicsSetColor1(&neon->color);
     rynGraphicsRenderImg0(neon->image, &neon->rect);
 }

@@ -52,7 +52,7 @@ int startCount = 0;
 } // namespace
 
 void titleScreen(void) {
-    rynGraphicsSetBlendingMode(1);
+    rynGraphicsSetBlendingMode(kBlendAdd);
     rynGraphicsSetColor1(&fadeColor);
     rynGraphicsRenderImg0(demoRes.logo, &titleLogoRect);
 
@@ -90,19 +90,17 @@ void creditsStart(void) {
     if (runAnimator >= 0) {
         rynAnimatorDestroy(runAnimator);
     }
-    const int frames = rynGraphicsGetCountOfImgInSprite(demoRes.veskRun);
-    runAnimator = rynAnimatorCreate(frames > 0 ? frames : 1, kRunFrameDelay);
-    rynAnimatorSetExecutionMode(runAnimator, RYN_ANIMATOR_FORWARD_LOOP);
+    runAnimator = spriteAnimatorCreate(demoRes.veskRun, kRunFrameDelay, RYN_ANIMATOR_FORWARD_LOOP);
     // Add1: every start schedules its own end; the first one ends the program.
     rynScheduledManagerAdd1(creditsEnd, nullptr, kCreditsSeconds);
     demoSetScene(creditsDraw);
 }
 
 void creditsDraw(void) {
-    rynGraphicsSetBlendingMode(3);
+    rynGraphicsSetBlendingMode(kBlendAlpha);
     rynGraphicsSetColor0(1.0f, 1.0f, 1.0f, 1.0f);
     rynGraphicsRenderSprite0(demoRes.veskRun, rynAnimatorGetIndex(runAnimator), &kRunRect);
-    rynGraphicsSetBlendingMode(1);
+    rynGraphicsSetBlendingMode(kBlendAdd);
     rynGraphicsSetColor0(1.0f, 1.0f, 1.0f, 1.0f);
     for (const CreditLine& line : creditLines) {
         rynGraphicsRenderText(demoRes.font, 1, line.size, line.x, line.y, 0.0f, "%s", line.text);

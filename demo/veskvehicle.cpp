@@ -35,6 +35,7 @@ constexpr float kMoveSpeed = 3.5f; // m/s
 constexpr float kFireInterval = 0.1f;
 constexpr float kBulletSpeed = 10.0f;
 constexpr int kHandRecoilFrame = 25;
+constexpr float kPartFrameDelay = 0.02f;
 
 const int32_t kLayer = 5;
 // The linker's origin is measured from the rectangle's centre: (0.5, 0.5)
@@ -70,13 +71,8 @@ const float* followPrevX = nullptr;
 float lastShot = 0.0f;
 int bulletImage = -1;
 
-rynRect shadowOf(const rynRect& r) {
-    return {r.x + 5.0f, r.y + 5.0f, r.width + 15.0f, r.height + 15.0f};
-}
-
-// One drawing of the vehicle in the given colour and rectangles.
-void drawPass(const rynColor& color, rynRect& body, rynRect& arm, rynRect& hand,
-              const rynRect& target) {
+// One drawing of the vehicle in the current colour and the given rectangles.
+void drawPass(rynRect& body, rynRect& arm, rynRect& hand, const rynRect& target) {
     const int bodyFrame = rynAnimatorGetIndex(bodyAnimator);
     const int armFrame = rynAnimatorGetIndex(armAnimator);
     const int handFrame = rynAnimatorGetIndex(handAnimator);
@@ -85,8 +81,6 @@ void drawPass(const rynColor& color, rynRect& body, rynRect& arm, rynRect& hand,
     const int armPoint = std::min(std::max(armFrame, 0), kArmPoints - 1);
     rynLinkerBind2(wristLinker, &kFullTex, &arm, &kCorner, 0.0f, armPoint, &kFullTex, &hand,
                    &kHandLinkOrigin, clawHandAngle, 0);
-    rynGraphicsSetBlendingMode(3);
-    rynGraphicsSetColor1(&color);
     rynGraphicsRenderSprite4(demoRes.clawHand, handFrame, &hand, clawHandAngle, &kCorner);
     rynGraphicsRenderSprite0(demoRes.clawArm, armFrame, &arm);
     rynGraphicsRenderSprite4(demoRes.clawBody, bodyFrame, &body, 0.0f, &kCorner);
@@ -106,16 +100,13 @@ bool clawFire() {
     return playerBulletFire(fromX, fromY, angle, (toX - fromX) / d, (toY - fromY) / d);
 }
 
-int spriteFrames(int sprite) {
-    return std::max(1, rynGraphicsGetCountOfImgInSprite(sprite));
-}
-
 } // namespace
 
 void clawCreate(void) {
-    bodyAnimator = rynAnimatorCreate(spriteFrames(demoRes.clawBody), 0.02f);
-    armAnimator = rynAnimatorCreate(spriteFrames(demoRes.clawArm), 0.02f);
-    handAnimator = rynAnimatorCreate(spriteFrames(demoRes.clawHand), 0.02f);
+    // Held until clawStep chooses their directions.
+    bodyAnimator = spriteAnimatorCreate(demoRes.clawBody, kPartFrameDelay, RYN_ANIMATOR_HOLD);
+    armAnimator = spriteAnimatorCreate(demoRes.clawArm, kPartFrameDelay, RYN_ANIMATOR_HOLD);
+    handAnimator = spriteAnimatorCreate(demoRes.clawHand, kPartFrameDelay, RYN_ANIMATOR_HOLD);
     shoulderLinker = rynLinkerCreate(kBodyShoulder, kArmShoulder);
     wristLinker = rynLinkerCreate(kArmHand, kHandWrist);
 
@@ -125,7 +116,7 @@ void clawCreate(void) {
     clawTag.owner = &clawLife;
 
     rynPhysBodyDefSetUserData(&clawTag);
-    rynPhysBodyDefSetFilterGroupIndex(-4);
+    rynPhysBodyDefSetFilterGroupIndex(kGroupPlayer);
     rynPhysBodyDefSetPos(200.0f, 32.0f);
     rynPhysBodyDefSetRectShapeType(128.0f, 168.0f); // drawn height plus 40
     rynPhysBodyDefSetDensity(1.0f);
@@ -151,18 +142,21 @@ void clawCreate(void) {
 }
 
 void clawDraw(void*) {
-    if (shadowsEnabled) {
-        rynRect body = shadowOf(clawBodyRect);
-        rynRect arm = shadowOf(clawArmRect);
-        rynRect hand = shadowOf(clawHandRect);
-        const rynRect target = shadowOf(clawTargetRect);
-        drawPass(kShadow, body, arm, hand, target);
-    }
-    drawPass(kWhite, clawBodyRect, clawArmRect, clawHandRect, clawTargetRect);
+    drawWithShadow(true, [](bool shadow) {
+        if (!shadow) {
+            drawPass(clawBodyRect, clawArmRect, clawHandRect, clawTargetRect);
+            return;
+        }
+        // The linkers place the shadow's arm and hand on the shadow's body.
+        rynRect body = shadowRect(clawBodyRect, kShadowDropped);
+        rynRect arm = shadowRect(clawArmRect, kShadowDropped);
+        rynRect hand = shadowRect(clawHandRect, kShadowDropped);
+        drawPass(body, arm, hand, shadowRect(clawTargetRect, kShadowDropped));
+    });
     // The flash goes over the finished vehicle: drawn by the shadow pass it
     // would end up under the body.
     if (clawHitFlash) {
-        rynGraphicsSetBlendingMode(1);
+        rynGraphicsSetBlendingMode(kBlendAdd);
         rynGraphicsSetColor1(&kFlash);
         rynGraphicsRenderImg0(demoRes.particleLit, &clawBodyRect);
         clawHitFlash = false;
@@ -171,19 +165,19 @@ void clawDraw(void*) {
 
 void clawControl(void*, const rynKeyboardState* keyboard, const rynMouseState* mouse) {
     if (keyboard->Z) {
-        demoSelectPostProcess(0);
+        demoSelectPostProcess(kPostNone);
     } else if (keyboard->X) {
-        demoSelectPostProcess(1);
+        demoSelectPostProcess(kPostGrayscale);
     } else if (keyboard->C) {
-        demoSelectPostProcess(2);
+        demoSelectPostProcess(kPostSharpen);
     } else if (keyboard->V) {
-        demoSelectPostProcess(3);
+        demoSelectPostProcess(kPostDiagonalBlur);
     } else if (keyboard->B) {
-        demoSelectPostProcess(6);
+        demoSelectPostProcess(kPostMultiplier);
     } else if (keyboard->N) {
-        demoSelectPostProcess(4);
+        demoSelectPostProcess(kPostInverted);
     } else if (keyboard->M) {
-        demoSelectPostProcess(5);
+        demoSelectPostProcess(kPostEmboss);
     }
 
     rynVec2 velocity = {0.0f, 0.0f};
@@ -258,19 +252,17 @@ void clawStep(void*) {
         const rynVec2 pos = {rynRectMidX(&clawBodyRect), rynRectMidY(&clawBodyRect)};
         rynPhysBodyApplyForce(clawBody, force, pos);
     }
-    rynAnimatorSetExecutionMode(bodyAnimator, clawBodyRect.y - clawPrevBodyRect.y > 0.0f ? 1 : 2);
-    rynAnimatorSetExecutionMode(armAnimator, clawTargetRect.y > clawBodyRect.y ? 1 : 2);
+    animatorRunOnce(bodyAnimator, clawBodyRect.y - clawPrevBodyRect.y > 0.0f);
+    animatorRunOnce(armAnimator, clawTargetRect.y > clawBodyRect.y);
     const float towardsTarget =
         rynMathDegree(clawHandRect.x, clawHandRect.y, clawTargetRect.x, clawTargetRect.y);
     clawHandAngle = static_cast<float>(static_cast<int>(towardsTarget + 43.0f) % 360);
-    if (clawTargetAngle != prevTargetAngle) {
-        if (rynAnimatorIsLastFrameActive(handAnimator)) {
-            rynAnimatorSetIndex(handAnimator, kHandRecoilFrame);
-        }
-        rynAnimatorSetExecutionMode(handAnimator, 1);
-    } else {
-        rynAnimatorSetExecutionMode(handAnimator, 2);
+    // The hand recoils while the target turns (each shot turns it).
+    const bool firing = clawTargetAngle != prevTargetAngle;
+    if (firing && rynAnimatorIsLastFrameActive(handAnimator)) {
+        rynAnimatorSetIndex(handAnimator, kHandRecoilFrame);
     }
+    animatorRunOnce(handAnimator, firing);
     hudSetVisible(clawTargetRect.y > 200.0f && clawBodyRect.y > 100.0f);
     if (clawInvulnerable) {
         clawLife.health = 100;
@@ -287,11 +279,7 @@ void clawStep(void*) {
 }
 
 void clawLaserHit(void*) {
-    if (clawLife.armor > 0) {
-        --clawLife.armor;
-    } else if (clawLife.health > 0) {
-        --clawLife.health;
-    }
+    healthArmorHit(clawLife);
     clawHitFlash = true;
 }
 
@@ -372,7 +360,7 @@ bool playerBulletFire(float x, float y, float angle, float dx, float dy) {
     rynPhysBodyDefSetRestitution(0.2f);
     rynPhysBodyDefSetBullet(true);
     rynPhysBodyDefSetUserData(&slot->tag);
-    rynPhysBodyDefSetFilterGroupIndex(-4);
+    rynPhysBodyDefSetFilterGroupIndex(kGroupPlayer);
     rynPhysBodyDefSetPosListener(&slot->rect.x, &slot->rect.y);
     rynPhysBodyDefSetAngleListener(&slot->angle);
     slot->body = rynPhysBodyCreate();
@@ -419,7 +407,7 @@ void playerBulletsDraw(void*) {
     rynGraphicsSetColor1(&kWhite);
     for (const BulletSlot& slot : playerBullets) {
         if (slot.inUse) {
-            rynGraphicsSetBlendingMode(3);
+            rynGraphicsSetBlendingMode(kBlendAlpha);
             rynGraphicsRenderImg4(bulletImage, &slot.rect, slot.angle, &kCorner);
         }
     }
