@@ -3,7 +3,10 @@
 //   vesklevel.cpp          the level builder and the elevator
 //   veskvehicle.cpp        the player's vehicle, camera follow, player bullets
 //   veskenemies.cpp        Defenders, the turret, enemy bullets
-//   veskdestructibles.cpp  contact rules, lasers, gates, barrels, cargo boxes, explosions, debris
+//   veskdestructibles.cpp  the damage model: contact rules, barrels, cargo boxes
+//   vesklasers.cpp         laser beams and their targets, electric gates
+//   veskeffects.cpp        explosions, debris
+//   veskdraw.cpp           drawing and animation helpers of every part
 //   veskscenery.cpp        wall tiles and edges, columns, props, platforms, neon signs, lamps
 //   veskhud.cpp            the heads-up display and the score
 //   vesktitle.cpp          the title and credits screens
@@ -320,6 +323,8 @@ struct Turret {
 
 int defendersCreated(void);
 int turretsCreated(void);
+int gatesCreated(void);
+int gateGroupsCreated(void);
 
 extern const rynRect kTexNormal;   // (0, 0, 1, 1)
 extern const rynRect kTexMirrored; // (1, 0, -1, 1)
@@ -341,7 +346,9 @@ void enemyBulletFire(float x1, float y1, float x2, float y2);
 void enemyBulletsStep(void* unused);
 void enemyBulletsDraw(void* unused);
 
-// ---- Destructibles and effects (veskdestructibles.cpp) ---------------------------
+// ---- Destructibles, lasers and effects ------------------------------------------
+// veskdestructibles.cpp: the contact rules, barrels and cargo boxes;
+// vesklasers.cpp: lasers and gates; veskeffects.cpp: explosions and debris.
 
 struct Barrel {
     int32_t body;
