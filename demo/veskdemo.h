@@ -113,19 +113,6 @@ struct DemoResources {
     int hudCockpitStill;                    // sprite
     int hudCockpitCrash, hudCockpitExplode; // sprites, loaded only
 };
-extern DemoResources demoRes;
-
-extern bool useFullScreen;
-extern rynKeyboardState keyboardState;
-extern rynMouseState mouseState;
-extern int mainCamera;
-extern int sceneTarget;
-extern int sceneTargetImage;
-extern int frameTimer;
-extern bool shadowsEnabled;
-extern int currentPostProcess;
-extern rynRect titleLogoRect;
-extern rynEngineDesc demoDesc;
 
 typedef void (*demoSceneFunction)(void);
 
@@ -147,8 +134,12 @@ demoSceneFunction demoGetScene(void);
 void demoSelectPostProcess(int number);
 void demoStartSlowMotion(void);
 void demoToggleFramePause(bool pause);
-// One milestone line on standard error when VESK_TRACE is set (scene changes,
-// score changes); for scripts that drive the real program.
+// What the other parts read of the frame's state: the loaded resources, the
+// world camera, and whether things draw their shadows (off while a
+// post-process program runs).
+const DemoResources& demoResources(void);
+int demoMainCamera(void);
+bool demoShadowsEnabled(void);
 // Benchmarks only: false runs the frame's update without its drawing (the
 // scene function still runs).
 void demoSetFrameDrawing(bool drawing);
@@ -159,8 +150,8 @@ void demoDrawFrame(void);
 // shadow), meets the display's cull region: callbacks that draw many pieces
 // skip those off screen.
 bool demoIsVisible(const rynRect& rect, float pad);
-// Whether things draw their shadows (off while a post-process program runs).
-bool demoShadowsEnabled(void);
+// One milestone line on standard error when VESK_TRACE is set (scene changes,
+// score changes); for scripts that drive the real program.
 void demoTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- Drawing helpers (veskdraw.cpp) -----------------------------------------------
@@ -234,48 +225,31 @@ struct BulletSlot {
 
 void levelBuild(void);
 void elevatorStep(void* unused);
-// The elevator car's rectangle (valid after levelBuild), for tests.
-const rynRect* elevatorCarRect(void);
 
 // ---- Vehicle (veskvehicle.cpp) ---------------------------------------------------
 
-extern rynRect clawBodyRect;
-extern rynRect clawPrevBodyRect;
-extern rynRect clawArmRect;
-extern rynRect clawHandRect;
-extern rynRect clawTargetRect;
-extern float clawTargetAngle;
-extern float clawHandAngle; // degrees, set every frame by clawStep
-extern HealthArmor clawLife;
-extern int32_t weaponAmmo[3];
-extern int32_t bombCount[3];
-extern int32_t selectedWeapon;
-extern int32_t selectedBomb;
-extern bool controlEnabled;
-extern bool hoverOn;
-extern bool clawInvulnerable;
-extern bool clawPaused;
-extern bool clawHitFlash;
-extern bool clawAlive;
-extern int32_t clawBody;
-extern int clawIntroInterpolater; // created by the level builder
-
 void clawCreate(void);
+// Where the vehicle's body is drawn, for what chases it; valid for good.
+const rynRect* clawBodyRect(void);
 void clawDraw(void* unused);
 void clawStep(void* unused);
 void clawControl(void* unused, const rynKeyboardState* keyboard, const rynMouseState* mouse);
 void clawKeyHandler(int32_t keyCode);
 void clawLaserHit(void* unused);
+// Starts the intro's lift: the vehicle rises out of its bay in 4 seconds
+// while clawIntroStep is the scene function.
+void clawIntroStart(void);
 void clawIntroStep(void);
 void clawHandOver(void);
 
-extern bool cameraFollowActive;
 void cameraFollowInit(void);
-void cameraFollowTrack(const float* currentX, const float* previousX);
+// The camera follows the vehicle's moves along x from now on.
+void cameraFollowVehicle(void);
+// The camera stays where it is (the credits move it themselves).
+void cameraFollowStop(void);
 void cameraFollowStep(void* unused);
 
 constexpr int kPlayerBulletSlots = 50;
-extern BulletSlot playerBullets[kPlayerBulletSlots];
 void playerBulletsInit(void);
 bool playerBulletFire(float x, float y, float angle, float dx, float dy);
 void playerBulletsStep(void* unused);
@@ -321,11 +295,6 @@ struct Turret {
     int32_t lastFrame;
 };
 
-int defendersCreated(void);
-int turretsCreated(void);
-int gatesCreated(void);
-int gateGroupsCreated(void);
-
 extern const rynRect kTexNormal;   // (0, 0, 1, 1)
 extern const rynRect kTexMirrored; // (1, 0, -1, 1)
 
@@ -340,7 +309,6 @@ void turretDraw(void* turret);
 void turretStep(void* turret);
 
 constexpr int kEnemyBulletSlots = 100;
-extern BulletSlot enemyBullets[kEnemyBulletSlots];
 void enemyBulletsInit(void);
 void enemyBulletFire(float x1, float y1, float x2, float y2);
 void enemyBulletsStep(void* unused);
@@ -424,7 +392,6 @@ void explosionSpawn(int sprite, const rynRect* rect, float angle, const rynColor
 void explosionsDraw(void* unused);
 void explosionsStep(void* unused);
 void explosionChainReact(const rynPhysExplosionHit* hit);
-int explosionsInUse(void);
 
 // One piece of the debris pool; frame -1 draws a plain image.
 struct DebrisPiece {
@@ -442,9 +409,6 @@ void debrisShatter(const rynRect* rect, int columns, int rows, int image, int fr
                    float speed, float shrink, float spin);
 void debrisStep(void* unused);
 void debrisDraw(void* unused);
-int debrisInUse(void);
-// The whole pool (kDebrisPieces pieces), for tests.
-const DebrisPiece* debrisPool(void);
 
 // ---- Scenery (veskscenery.cpp) -----------------------------------------------------
 
@@ -490,52 +454,7 @@ void columnBlockDraw(void* piece);
 void propDraw(void* prop);
 void neonDraw(void* neon);
 
-// Counts of what the scenery has created since start-up, for tests.
-struct SceneryCounts {
-    int wallTiles;     // tiles registered, four per wallTileBlockCreate (720 for the level)
-    int wallEdges;     // edge blocks of rows and columns together
-    int columns;       // columnCreate calls
-    int columnPieces;  // segments and end blocks registered, count + 3 per column
-    int props;         // every generic prop: still, animated, dynamic and platforms
-    int animatedProps; // of props, those made by animatedPropCreate
-    int dynamicProps;  // of props, those made by dynamicPropCreate
-    int platforms;     // of props, those made by platformCreate (with or without barrels)
-    int neons;         // every neon sign: still, blinking and lamps
-    int blinkingNeons; // of neons, those made by blinkingNeonCreate (lamps included)
-    int lamps;         // of neons, those made by lampCreate
-};
-SceneryCounts sceneryCounts(void);
-
-// Counts of the gameplay entities created so far, for tests.
-struct EntityCounts {
-    int barrels; // slow-motion ones included
-    int slowMotionBarrels;
-    int cargoBoxes;
-    int gates;
-    int gateGroups;
-    int defenders;
-    int turrets;
-};
-EntityCounts entityCounts(void);
-
 // ---- Heads-up display and score (veskhud.cpp) ----------------------------------
-
-struct HudState {
-    bool displayFlag;
-    bool hidden;
-    bool translucent;
-    bool engineLamp, dangerLamp;
-    int32_t score;
-    int32_t ammo[4];
-    int32_t bombs[4];
-    int32_t selectedWeapon, selectedBomb;
-    int ammoBarAnimator, bombBarAnimator;
-    int32_t ammoBarState, bombBarState; // 0 closed, 1 open, 2 closing, 3 opening
-    int cockpitAnimator;
-    rynRect healthRect, healthTex;
-    rynRect armorRect, armorTex;
-};
-extern HudState hud;
 
 void hudInit(void);
 void hudDraw(void* unused);
@@ -549,13 +468,7 @@ void hudSetVisible(bool visible);
 void hudHide(void);
 void hudSetTranslucent(bool translucent);
 void scoreAdd(int32_t points);
-// The numbers the last hudDraw wrote, for tests; "" for one it did not draw.
-struct HudTexts {
-    char score[16];
-    char ammo[16];
-    char bombs[16];
-};
-const HudTexts* hudLastTexts(void);
+int32_t hudScore(void);
 
 // ---- Title and credits (vesktitle.cpp) -------------------------------------------
 
@@ -564,10 +477,5 @@ void titleScreen(void);
 void creditsStart(void);
 void creditsDraw(void);
 void creditsEnd(void* unused);
-// Times creditsStart ran, for tests.
-int creditsStartCount(void);
-// The title's typed text and fade value, for tests.
-const char* titleTypedText(void);
-float titleFadeValue(void);
 
 #endif

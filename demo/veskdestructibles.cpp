@@ -1,13 +1,20 @@
 // The damage model and what breaks under it: the contact rules, barrels and
-// cargo boxes.
+// cargo boxes; their one state block.
 #include <algorithm>
 
 #include "veskdemo.h"
 
+#ifdef VESK_TESTING
+#include "veskdemo_testaccess.h"
+#endif
+
 namespace {
 
-RecordList<Barrel> allBarrels;
-RecordList<CargoBox> allCargoBoxes;
+struct DestructiblesState {
+    RecordList<Barrel> barrels;
+    RecordList<CargoBox> cargoBoxes;
+};
+DestructiblesState state;
 
 constexpr float kBarrelSize = 25.0f;
 constexpr int kBarrelHitsToExplode = 5;
@@ -76,7 +83,7 @@ void healthArmorHit(HealthArmor& life) {
 // ---- Barrels ------------------------------------------------------------------------
 
 Barrel* barrelCreate(int32_t layer, float x, float y, bool slowMotion) {
-    Barrel* barrel = recordAdd(allBarrels);
+    Barrel* barrel = recordAdd(state.barrels);
     barrel->layer = layer;
     barrel->alive = true;
     barrel->angle = 0.0f;
@@ -98,8 +105,9 @@ Barrel* barrelCreate(int32_t layer, float x, float y, bool slowMotion) {
 
 void barrelDraw(void* data) {
     const Barrel* barrel = static_cast<const Barrel*>(data);
-    drawStandingImage(barrel->slowMotion ? demoRes.barrelSlowMotion : demoRes.barrel, barrel->rect,
-                      barrel->angle);
+    drawStandingImage(barrel->slowMotion ? demoResources().barrelSlowMotion
+                                         : demoResources().barrel,
+                      barrel->rect, barrel->angle);
 }
 
 void barrelStep(void* data) {
@@ -111,7 +119,7 @@ void barrelStep(void* data) {
     rynPhysBodyDestroy(barrel->body);
     barrel->body = -1;
     barrel->alive = false;
-    explosionSpawn(demoRes.explosion, &barrel->rect, barrel->angle, &kWhite);
+    explosionSpawn(demoResources().explosion, &barrel->rect, barrel->angle, &kWhite);
     scoreAdd(1000);
     if (barrel->slowMotion) {
         demoStartSlowMotion();
@@ -124,7 +132,7 @@ void barrelDetonate(void* data) {
 // ---- Cargo boxes --------------------------------------------------------------------
 
 CargoBox* cargoBoxCreate(int32_t layer, float x, float y) {
-    CargoBox* box = recordAdd(allCargoBoxes);
+    CargoBox* box = recordAdd(state.cargoBoxes);
     box->layer = layer;
     box->alive = true;
     box->angle = 0.0f;
@@ -142,24 +150,26 @@ CargoBox* cargoBoxCreate(int32_t layer, float x, float y) {
 
 void cargoBoxDraw(void* data) {
     const CargoBox* box = static_cast<const CargoBox*>(data);
-    drawStandingImage(demoRes.cargoBox, box->rect, box->angle);
+    drawStandingImage(demoResources().cargoBox, box->rect, box->angle);
 }
 
 void cargoBoxLaserHit(void* data) {
     CargoBox* box = static_cast<CargoBox*>(data);
-    debrisShatter(&box->rect, 5, 5, demoRes.cargoBox, 0, box->angle, 0.5f, 0.05f, 10.0f);
+    debrisShatter(&box->rect, 5, 5, demoResources().cargoBox, 0, box->angle, 0.5f, 0.05f, 10.0f);
     box->alive = false; // the body stays in the world, unseen
 }
 
-EntityCounts entityCounts(void) {
-    EntityCounts counts = {};
-    counts.barrels = static_cast<int>(allBarrels.size());
-    counts.slowMotionBarrels = static_cast<int>(std::count_if(
-        allBarrels.begin(), allBarrels.end(), [](const auto& b) { return b->slowMotion; }));
-    counts.cargoBoxes = static_cast<int>(allCargoBoxes.size());
-    counts.gates = gatesCreated();
-    counts.gateGroups = gateGroupsCreated();
-    counts.defenders = defendersCreated();
-    counts.turrets = turretsCreated();
-    return counts;
+#ifdef VESK_TESTING
+int veskTest::barrelsCreated() {
+    return static_cast<int>(state.barrels.size());
 }
+
+int veskTest::slowMotionBarrelsCreated() {
+    return static_cast<int>(std::count_if(state.barrels.begin(), state.barrels.end(),
+                                          [](const auto& b) { return b->slowMotion; }));
+}
+
+int veskTest::cargoBoxesCreated() {
+    return static_cast<int>(state.cargoBoxes.size());
+}
+#endif

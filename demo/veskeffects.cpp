@@ -1,9 +1,13 @@
 // Effects of what breaks: the explosions' pool (with the chain reaction of
-// barrels) and the pool of flying debris.
+// barrels) and the pool of flying debris; their one state block.
 #include <algorithm>
 #include <iterator>
 
 #include "veskdemo.h"
+
+#ifdef VESK_TESTING
+#include "veskdemo_testaccess.h"
+#endif
 
 namespace {
 
@@ -26,14 +30,18 @@ struct ExplosionSlot {
     const rynColor* color;
 };
 
-ExplosionSlot explosions[kExplosionSlots];
-DebrisPiece debris[kDebrisPieces];
+struct EffectsState {
+    ExplosionSlot explosions[kExplosionSlots] = {};
+    DebrisPiece debris[kDebrisPieces] = {};
+};
+EffectsState state;
+
 } // namespace
 
 // ---- Explosions ---------------------------------------------------------------------
 
 void explosionsInit(void) {
-    for (ExplosionSlot& slot : explosions) {
+    for (ExplosionSlot& slot : state.explosions) {
         slot.inUse = false;
     }
     rynDispManagerAdd(explosionsDraw, nullptr, nullptr, nullptr, &kEffectsLayer);
@@ -42,7 +50,7 @@ void explosionsInit(void) {
 
 void explosionSpawn(int sprite, const rynRect* rect, float, const rynColor* color) {
     ExplosionSlot* slot = nullptr;
-    for (ExplosionSlot& s : explosions) {
+    for (ExplosionSlot& s : state.explosions) {
         if (!s.inUse) {
             slot = &s;
             break;
@@ -61,7 +69,7 @@ void explosionSpawn(int sprite, const rynRect* rect, float, const rynColor* colo
 }
 
 void explosionsDraw(void*) {
-    for (ExplosionSlot& slot : explosions) {
+    for (ExplosionSlot& slot : state.explosions) {
         if (!slot.inUse) {
             continue;
         }
@@ -72,7 +80,7 @@ void explosionsDraw(void*) {
 }
 
 void explosionsStep(void*) {
-    for (ExplosionSlot& slot : explosions) {
+    for (ExplosionSlot& slot : state.explosions) {
         if (slot.inUse && rynAnimatorIsLastFrameActive(slot.animator)) {
             slot.inUse = false;
             rynAnimatorDestroy(slot.animator);
@@ -91,16 +99,12 @@ void explosionChainReact(const rynPhysExplosionHit* hit) {
     }
 }
 
-int explosionsInUse(void) {
-    return static_cast<int>(std::count_if(std::begin(explosions), std::end(explosions),
-                                          [](const ExplosionSlot& s) { return s.inUse; }));
-}
 // ---- Debris -------------------------------------------------------------------------
 
 void debrisInit(void) {
     rynDispManagerAdd(debrisDraw, nullptr, nullptr, nullptr, &kDebrisLayer);
     rynExecManagerAdd(debrisStep, nullptr, nullptr);
-    for (DebrisPiece& piece : debris) {
+    for (DebrisPiece& piece : state.debris) {
         piece.inUse = false;
     }
 }
@@ -115,13 +119,13 @@ void debrisShatter(const rynRect* rect, int columns, int rows, int image, int fr
     int next = 0;
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < columns; ++j) {
-            while (next < kDebrisPieces && debris[next].inUse) {
+            while (next < kDebrisPieces && state.debris[next].inUse) {
                 ++next;
             }
             if (next == kDebrisPieces) {
                 return; // pool used up: the pieces taken so far still fly
             }
-            DebrisPiece& p = debris[next];
+            DebrisPiece& p = state.debris[next];
             p.inUse = true;
             p.angle = angle;
             p.speed = speed;
@@ -151,7 +155,7 @@ void debrisShatter(const rynRect* rect, int columns, int rows, int image, int fr
 }
 
 void debrisStep(void*) {
-    for (DebrisPiece& p : debris) {
+    for (DebrisPiece& p : state.debris) {
         if (!p.inUse) {
             continue;
         }
@@ -169,7 +173,7 @@ void debrisStep(void*) {
 void debrisDraw(void*) {
     rynGraphicsSetBlendingMode(kBlendAlpha);
     rynGraphicsSetColor1(&kWhite);
-    for (const DebrisPiece& p : debris) {
+    for (const DebrisPiece& p : state.debris) {
         // However a piece turns, it stays within 1.5 of its larger side.
         if (!p.inUse || !demoIsVisible(p.rect, 1.5f * std::max(p.rect.width, p.rect.height))) {
             continue;
@@ -182,11 +186,18 @@ void debrisDraw(void*) {
     }
 }
 
-int debrisInUse(void) {
-    return static_cast<int>(std::count_if(std::begin(debris), std::end(debris),
+#ifdef VESK_TESTING
+int veskTest::explosionsInUse() {
+    return static_cast<int>(std::count_if(std::begin(state.explosions), std::end(state.explosions),
+                                          [](const ExplosionSlot& s) { return s.inUse; }));
+}
+
+int veskTest::debrisInUse() {
+    return static_cast<int>(std::count_if(std::begin(state.debris), std::end(state.debris),
                                           [](const DebrisPiece& p) { return p.inUse; }));
 }
 
-const DebrisPiece* debrisPool(void) {
-    return debris;
+const DebrisPiece* veskTest::debrisPool() {
+    return state.debris;
 }
+#endif

@@ -1,18 +1,18 @@
-// Defenders, the ceiling turret and the enemies' shared bullet pool.
+// Defenders, the ceiling turret and the enemies' shared bullet pool; their
+// one state block.
 #include <cfloat>
 
 #include "veskdemo.h"
+
+#ifdef VESK_TESTING
+#include "veskdemo_testaccess.h"
+#endif
 
 // Normal facing looks left (fires towards -x); mirrored looks right.
 const rynRect kTexNormal = {0.0f, 0.0f, 1.0f, 1.0f};
 const rynRect kTexMirrored = {1.0f, 0.0f, -1.0f, 1.0f};
 
-BulletSlot enemyBullets[kEnemyBulletSlots]{};
-
 namespace {
-
-RecordList<Defender> allDefenders;
-RecordList<Turret> allTurrets;
 
 const rynColor kBulletGlow = {1.0f, 0.8f, 0.8f, 0.4f};
 const int32_t kBulletLayer = 5;
@@ -22,9 +22,15 @@ constexpr float kDefenderFireInterval = 0.2f;
 constexpr int32_t kDefenderHitsToExplode = 20;
 constexpr int32_t kTurretHitsToExplode = 10;
 
-// Shared by every Defender: what they chase, and their (equal) mass.
-const rynRect* defenderTarget = nullptr;
-float defenderMass = 0.0f;
+struct EnemiesState {
+    RecordList<Defender> defenders;
+    RecordList<Turret> turrets;
+    // Shared by every Defender: what they chase, and their (equal) mass.
+    const rynRect* defenderTarget = nullptr;
+    float defenderMass = 0.0f;
+    BulletSlot bullets[kEnemyBulletSlots] = {};
+};
+EnemiesState state;
 
 struct MuzzleRow {
     float ox, oy; // muzzle from the turret's centre
@@ -60,11 +66,11 @@ void applyForceAtCentre(int32_t body, const rynRect& rect, float fx, float fy) {
 // ---- Defenders ----------------------------------------------------------------------
 
 void defenderSetTarget(const rynRect* target) {
-    defenderTarget = target;
+    state.defenderTarget = target;
 }
 
 Defender* defenderCreate(void) {
-    Defender* d = recordAdd(allDefenders);
+    Defender* d = recordAdd(state.defenders);
     d->alive = true;
     d->layer = 3;
     d->rect = {100.0f, 250.0f, 100.0f, 50.0f};
@@ -75,11 +81,12 @@ Defender* defenderCreate(void) {
     rynDispManagerAdd(defenderDraw, d, &d->alive, nullptr, &d->layer);
     rynExecManagerAdd(defenderStep, d, &d->alive);
     d->avoidAnimator =
-        spriteAnimatorCreate(demoRes.defenderAvoid, 0.02f, RYN_ANIMATOR_FORWARD_LOOP);
+        spriteAnimatorCreate(demoResources().defenderAvoid, 0.02f, RYN_ANIMATOR_FORWARD_LOOP);
     d->rotateAnimator =
-        spriteAnimatorCreate(demoRes.defenderRotate, 0.03f, RYN_ANIMATOR_FORWARD_ONCE);
-    d->fireAnimator = spriteAnimatorCreate(demoRes.defenderFire, 0.01f, RYN_ANIMATOR_FORWARD_LOOP);
-    show(d, d->avoidAnimator, demoRes.defenderAvoid);
+        spriteAnimatorCreate(demoResources().defenderRotate, 0.03f, RYN_ANIMATOR_FORWARD_ONCE);
+    d->fireAnimator =
+        spriteAnimatorCreate(demoResources().defenderFire, 0.01f, RYN_ANIMATOR_FORWARD_LOOP);
+    show(d, d->avoidAnimator, demoResources().defenderAvoid);
     rynPhysBodyDefSetUserData(&d->tag);
     rynPhysBodyDefSetPos(d->rect.x, d->rect.y);
     rynPhysBodyDefSetRectShapeType(d->rect.width, d->rect.height);
@@ -88,7 +95,7 @@ Defender* defenderCreate(void) {
     rynPhysBodyDefSetFixedRotation(true);
     rynPhysBodyDefSetPosListener(&d->rect.x, &d->rect.y);
     d->body = rynPhysBodyCreate();
-    defenderMass = rynPhysBodyGetMass(d->body);
+    state.defenderMass = rynPhysBodyGetMass(d->body);
     laserTargetAdd(&d->alive, &d->rect, defenderLaserHit, d);
     return d;
 }
@@ -103,16 +110,16 @@ void defenderStep(void* data) {
     Defender* d = static_cast<Defender*>(data);
     const float cx = rynRectMidX(&d->rect);
     const float cy = rynRectMidY(&d->rect);
-    applyForceAtCentre(d->body, d->rect, 0.0f, 2.0f * defenderMass);
+    applyForceAtCentre(d->body, d->rect, 0.0f, 2.0f * state.defenderMass);
 
     // Without a target every Defender idles as if the target were far away.
-    if (defenderTarget == nullptr ||
-        !rynMathIsInRangeFloat(rynRectMidX(defenderTarget) - cx, -1000.0f, 1000.0f)) {
-        show(d, d->avoidAnimator, demoRes.defenderAvoid);
+    if (state.defenderTarget == nullptr ||
+        !rynMathIsInRangeFloat(rynRectMidX(state.defenderTarget) - cx, -1000.0f, 1000.0f)) {
+        show(d, d->avoidAnimator, demoResources().defenderAvoid);
     } else {
         PositioningData pos;
-        pos.dx = rynRectMidX(defenderTarget) - cx;
-        pos.dy = rynRectMidY(defenderTarget) - cy;
+        pos.dx = rynRectMidX(state.defenderTarget) - cx;
+        pos.dy = rynRectMidY(state.defenderTarget) - cy;
         pos.farX = !rynMathIsInRangeFloat(pos.dx, -600.0f, 600.0f);
         pos.farY = !rynMathIsInRangeFloat(pos.dy, -40.0f, 40.0f);
         pos.turnToMirrored = pos.dx > 0.0f && d->facing == &kTexNormal;
@@ -120,23 +127,25 @@ void defenderStep(void* data) {
 
         if (pos.farX || pos.farY || pos.turn) {
             if (pos.turn) {
-                show(d, d->rotateAnimator, demoRes.defenderRotate);
+                show(d, d->rotateAnimator, demoResources().defenderRotate);
                 if (rynAnimatorIsLastFrameActive(d->rotateAnimator)) {
                     rynAnimatorSetIndex(d->rotateAnimator, 0);
                     d->facing = pos.turnToMirrored ? &kTexMirrored : &kTexNormal;
                 }
             } else {
-                show(d, d->avoidAnimator, demoRes.defenderAvoid);
+                show(d, d->avoidAnimator, demoResources().defenderAvoid);
                 if (pos.farY) {
-                    applyForceAtCentre(d->body, d->rect, 0.0f, rynMathSign(pos.dy) * defenderMass);
+                    applyForceAtCentre(d->body, d->rect, 0.0f,
+                                       rynMathSign(pos.dy) * state.defenderMass);
                 }
                 if (pos.farX) {
-                    applyForceAtCentre(d->body, d->rect, rynMathSign(pos.dx) * defenderMass, 0.0f);
+                    applyForceAtCentre(d->body, d->rect, rynMathSign(pos.dx) * state.defenderMass,
+                                       0.0f);
                 }
             }
         } else {
             rynPhysBodySetLinearVelocity(d->body, 0.0f, 0.0f);
-            show(d, d->fireAnimator, demoRes.defenderFire);
+            show(d, d->fireAnimator, demoResources().defenderFire);
             const float now = rynSystemGetElapsedSeconds();
             if (now - d->lastShot > kDefenderFireInterval) {
                 const float side = d->facing == &kTexNormal ? -400.0f : 400.0f;
@@ -147,7 +156,7 @@ void defenderStep(void* data) {
     }
 
     if (d->hits >= kDefenderHitsToExplode) {
-        explosionSpawn(demoRes.explosion, &d->rect, 0.0f, &kWhite);
+        explosionSpawn(demoResources().explosion, &d->rect, 0.0f, &kWhite);
         scoreAdd(5000);
         d->alive = false;
         rynPhysBodyDestroy(d->body);
@@ -177,9 +186,9 @@ void defenderLaserHit(void* data) {
 // ---- Turret -------------------------------------------------------------------------
 
 Turret* turretCreate(int32_t layer, float x, float y) {
-    Turret* t = recordAdd(allTurrets);
+    Turret* t = recordAdd(state.turrets);
     t->layer = layer;
-    t->animator = spriteAnimatorCreate(demoRes.turret, 0.25f, RYN_ANIMATOR_FORWARD_LOOP);
+    t->animator = spriteAnimatorCreate(demoResources().turret, 0.25f, RYN_ANIMATOR_FORWARD_LOOP);
     t->active = true;
     t->rect = {x, y, 48.0f, 70.0f};
     t->angle = 0.0f;
@@ -208,7 +217,7 @@ void turretStep(void* data) {
         enemyBulletFire(mx, my, mx + row.ax, my + row.ay);
     }
     if (t->hits >= kTurretHitsToExplode) {
-        explosionSpawn(demoRes.explosion, &t->rect, t->angle, &kWhite);
+        explosionSpawn(demoResources().explosion, &t->rect, t->angle, &kWhite);
         scoreAdd(4000);
         t->active = false;
         rynPhysBodyDestroy(t->body);
@@ -221,14 +230,14 @@ void turretDraw(void* data) {
     const int frame = rynAnimatorGetIndex(t->animator);
     drawWithShadow(true, [t, frame](bool shadow) {
         const rynRect rect = shadow ? shadowRect(t->rect, kShadowGrown) : t->rect;
-        rynGraphicsRenderSprite4(demoRes.turret, frame, &rect, t->angle, &kCorner);
+        rynGraphicsRenderSprite4(demoResources().turret, frame, &rect, t->angle, &kCorner);
     });
 }
 
 // ---- Enemy bullets ------------------------------------------------------------------
 
 void enemyBulletsInit(void) {
-    for (BulletSlot& s : enemyBullets) {
+    for (BulletSlot& s : state.bullets) {
         s.inUse = false;
         s.spent = false;
     }
@@ -242,7 +251,7 @@ void enemyBulletFire(float x1, float y1, float x2, float y2) {
         return;
     }
     BulletSlot* slot = nullptr;
-    for (BulletSlot& s : enemyBullets) {
+    for (BulletSlot& s : state.bullets) {
         if (!s.inUse) {
             slot = &s;
             break;
@@ -278,24 +287,30 @@ void enemyBulletFire(float x1, float y1, float x2, float y2) {
 }
 
 void enemyBulletsStep(void*) {
-    bulletPoolStep(enemyBullets, kEnemyBulletSlots);
+    bulletPoolStep(state.bullets, kEnemyBulletSlots);
 }
 
 void enemyBulletsDraw(void*) {
-    for (const BulletSlot& s : enemyBullets) {
+    for (const BulletSlot& s : state.bullets) {
         if (!s.inUse) {
             continue;
         }
         rynGraphicsSetBlendingMode(kBlendAdd);
         rynGraphicsSetColor1(&kBulletGlow);
-        rynGraphicsRenderImg4(demoRes.ewpnBullet, &s.rect, s.angle, &kCorner);
+        rynGraphicsRenderImg4(demoResources().ewpnBullet, &s.rect, s.angle, &kCorner);
     }
 }
 
-int defendersCreated(void) {
-    return static_cast<int>(allDefenders.size());
+#ifdef VESK_TESTING
+veskTest::EnemiesProbe veskTest::enemies() {
+    return {state.bullets};
 }
 
-int turretsCreated(void) {
-    return static_cast<int>(allTurrets.size());
+int veskTest::defendersCreated() {
+    return static_cast<int>(state.defenders.size());
 }
+
+int veskTest::turretsCreated() {
+    return static_cast<int>(state.turrets.size());
+}
+#endif

@@ -1,4 +1,6 @@
-// Start-up, resources, the frame, post-processing, slow motion and pause.
+// Start-up, resources, the frame, post-processing, slow motion and pause;
+// the frame's state: the resources, input records, camera, scene target and
+// the scene function.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -7,23 +9,31 @@
 
 #include "veskdemo.h"
 
-DemoResources demoRes;
-
-bool useFullScreen = true;
-rynKeyboardState keyboardState;
-rynMouseState mouseState;
-int mainCamera = -1;
-int sceneTarget = -1;
-int sceneTargetImage = -1;
-int frameTimer = -1;
-bool shadowsEnabled = true;
-int currentPostProcess = 0;
-rynRect titleLogoRect = {0.0f, 0.0f, 87.0f, 130.0f};
-rynEngineDesc demoDesc;
+#ifdef VESK_TESTING
+#include "veskdemo_testaccess.h"
+#endif
 
 namespace {
 
-demoSceneFunction sceneFunction = nullptr;
+constexpr bool kUseFullScreen = true;
+
+struct FrameState {
+    DemoResources res{};
+    rynEngineDesc desc{}; // the engine keeps its address
+    rynKeyboardState keyboard{};
+    rynMouseState mouse{};
+    int mainCamera = -1;
+    int sceneTarget = -1;
+    int sceneTargetImage = -1;
+    int frameTimer = -1;
+    bool shadowsEnabled = true;
+    int postProcess = 0; // the program the target is drawn through, 0 for none
+    demoSceneFunction scene = nullptr;
+    int32_t tracedScore = 0;
+    bool drawing = true; // false: benchmarks time the update alone
+};
+FrameState state;
+
 const rynColor kFinalColor = {1.0f, 1.0f, 1.0f, 1.0f};
 const rynRect kFullScreenRect = {0.0f, 0.0f, 1024.0f, 800.0f};
 const rynRect kWindowedRect = {0.0f, 0.0f, 1024.0f, 768.0f};
@@ -60,24 +70,22 @@ const char* sceneName(demoSceneFunction scene) {
     return "other";
 }
 
-int32_t tracedScore = 0;
-bool frameDrawing = true;
-
-void demoEndSlowMotion(void*) {
-    rynTimerUpdateDelaySeconds(frameTimer, kFramePeriod);
+void endSlowMotion(void*) {
+    rynTimerUpdateDelaySeconds(state.frameTimer, kFramePeriod);
     demoSelectPostProcess(kPostNone);
 }
 
 void fillDescriptor() {
-    demoDesc.loopCallback = demoListenInput;
-    demoDesc.width = static_cast<int32_t>(kScreenWidth);
-    demoDesc.height = static_cast<int32_t>(kScreenHeight);
-    demoDesc.fullScreen = useFullScreen;
-    demoDesc.showCursor = !useFullScreen;
-    demoDesc.title = "Vesk Demo";
-    demoDesc.resourceFolder = "\\rsc\\VeskDemo\\";
-    demoDesc.icon = nullptr;
-    demoDesc.instance = nullptr; // no instance handle on this platform
+    rynEngineDesc& desc = state.desc;
+    desc.loopCallback = demoListenInput;
+    desc.width = static_cast<int32_t>(kScreenWidth);
+    desc.height = static_cast<int32_t>(kScreenHeight);
+    desc.fullScreen = kUseFullScreen;
+    desc.showCursor = !kUseFullScreen;
+    desc.title = "Vesk Demo";
+    desc.resourceFolder = "\\rsc\\VeskDemo\\";
+    desc.icon = nullptr;
+    desc.instance = nullptr; // no instance handle on this platform
 }
 
 } // namespace
@@ -86,11 +94,11 @@ void fillDescriptor() {
 // program onto the screen.
 void demoDrawFrame(void) {
     rynGraphicsBeginScene();
-    rynGraphicsSetRenderingTarget(sceneTarget);
+    rynGraphicsSetRenderingTarget(state.sceneTarget);
     rynGraphicsClearRenderingTarget();
-    rynGraphicsActiveCam(mainCamera);
-    if (sceneFunction != nullptr) {
-        sceneFunction();
+    rynGraphicsActiveCam(state.mainCamera);
+    if (state.scene != nullptr) {
+        state.scene();
     }
     rynDispManagerExecute();
     rynPhysRendererExecute();
@@ -99,15 +107,16 @@ void demoDrawFrame(void) {
     rynGraphicsSetBlendingMode(kBlendOff);
     rynGraphicsActiveCam(-1);
     rynGraphicsSetColor1(&kFinalColor);
-    rynGraphicsActiveGLSLShader(currentPostProcess);
-    rynGraphicsRenderImg0(sceneTargetImage, useFullScreen ? &kFullScreenRect : &kWindowedRect);
+    rynGraphicsActiveGLSLShader(state.postProcess);
+    rynGraphicsRenderImg0(state.sceneTargetImage,
+                          kUseFullScreen ? &kFullScreenRect : &kWindowedRect);
     rynGraphicsActiveGLSLShader(0);
     rynGraphicsEndScene();
 }
 
 bool demoStartUp(void) {
     fillDescriptor();
-    rynEngineInit(&demoDesc); // a failed start shows in the capability report
+    rynEngineInit(&state.desc); // a failed start shows in the capability report
     if (!demoWriteCapabilityReport()) {
         return false;
     }
@@ -151,7 +160,7 @@ bool demoWriteCapabilityReport(void) {
 }
 
 void demoLoadResources(void) {
-    DemoResources& r = demoRes;
+    DemoResources& r = state.res;
     r.music = rynAudioCreate("VeskDemo.mp3", false);
     // Program n is built from fragment n - 1.
     static const char* const kFragments[kPostShockWave] = {
@@ -237,78 +246,76 @@ void demoInitScene(void) {
     rynGraphicsSetBatching(true);
     rynDispManagerSetCullRegion(0.0f, 0.0f, 1024.0f, 768.0f);
     rynDispManagerSetLayerCount(10);
-    mainCamera = rynGraphicsCreateCam();
+    state.mainCamera = rynGraphicsCreateCam();
     demoLoadResources();
-    titleLogoRect.x = kScreenWidth / 2.0f - titleLogoRect.width / 2.0f;
-    titleLogoRect.y = kScreenHeight / 2.0f - titleLogoRect.height / 2.0f;
     demoCreatePhysicsWorld();
-    sceneTarget = rynGraphicsCreateRenderingTarget(1024, 512, 3);
-    sceneTargetImage = rynGraphicsRenderingTargetGetImgID(sceneTarget);
+    state.sceneTarget = rynGraphicsCreateRenderingTarget(1024, 512, 3);
+    state.sceneTargetImage = rynGraphicsRenderingTargetGetImgID(state.sceneTarget);
     rynGraphicsActiveGLSLShader(0);
-    rynAudioPlay(demoRes.music);
+    rynAudioPlay(state.res.music);
     demoSetScene(titleScreen);
-    frameTimer = rynTimerCreate(kFramePeriod, nullptr, demoFrame);
+    state.frameTimer = rynTimerCreate(kFramePeriod, nullptr, demoFrame);
 }
 
 void demoListenInput(void) {
-    rynInputListenKeyboard(&keyboardState);
-    rynInputListenMouse(&mouseState);
-    rynKeybBehaviourExecute(&keyboardState);
+    rynInputListenKeyboard(&state.keyboard);
+    rynInputListenMouse(&state.mouse);
+    rynKeybBehaviourExecute(&state.keyboard);
 }
 
 void demoFrame(void*) {
-    rynInteractionManagerExecute(&keyboardState, &mouseState);
+    rynInteractionManagerExecute(&state.keyboard, &state.mouse);
     rynPhysWorldUpdate();
     rynExecManagerExecute();
 
-    if (frameDrawing) {
+    if (state.drawing) {
         demoDrawFrame();
-    } else if (sceneFunction != nullptr) {
-        sceneFunction();
+    } else if (state.scene != nullptr) {
+        state.scene();
     }
 
-    if (hud.score != tracedScore) {
-        tracedScore = hud.score;
-        demoTrace("score %d", static_cast<int>(tracedScore));
+    if (hudScore() != state.tracedScore) {
+        state.tracedScore = hudScore();
+        demoTrace("score %d", static_cast<int>(state.tracedScore));
     }
     // Checked every frame: holding Escape restarts the credits each frame.
-    if (keyboardState.ESCAPE) {
+    if (state.keyboard.ESCAPE) {
         creditsStart();
     }
 }
 
 void demoSetScene(demoSceneFunction scene) {
-    if (scene != sceneFunction) {
+    if (scene != state.scene) {
         demoTrace("scene %s", sceneName(scene));
     }
-    sceneFunction = scene;
+    state.scene = scene;
 }
 
 demoSceneFunction demoGetScene(void) {
-    return sceneFunction;
+    return state.scene;
 }
 
 void demoSelectPostProcess(int number) {
-    shadowsEnabled = false;
+    state.shadowsEnabled = false;
     if (number >= kPostGrayscale && number <= kPostShockWave) {
-        currentPostProcess = demoRes.postProcess[number];
+        state.postProcess = state.res.postProcess[number];
     } else {
-        currentPostProcess = 0;
-        shadowsEnabled = true;
+        state.postProcess = 0;
+        state.shadowsEnabled = true;
     }
 }
 
 void demoStartSlowMotion(void) {
-    rynTimerUpdateDelaySeconds(frameTimer, kSlowMotionFramePeriod);
+    rynTimerUpdateDelaySeconds(state.frameTimer, kSlowMotionFramePeriod);
     demoSelectPostProcess(kPostGrayscale);
-    rynScheduledManagerAdd1(demoEndSlowMotion, nullptr, kSlowMotionSeconds);
+    rynScheduledManagerAdd1(endSlowMotion, nullptr, kSlowMotionSeconds);
 }
 
 void demoToggleFramePause(bool pause) {
     if (pause) {
-        rynTimerStop(frameTimer);
+        rynTimerStop(state.frameTimer);
     } else {
-        rynTimerStart(frameTimer);
+        rynTimerStart(state.frameTimer);
     }
 }
 
@@ -325,10 +332,25 @@ void demoTrace(const char* format, ...) {
     std::fflush(stderr);
 }
 
+const DemoResources& demoResources(void) {
+    return state.res;
+}
+
+int demoMainCamera(void) {
+    return state.mainCamera;
+}
+
 bool demoShadowsEnabled(void) {
-    return shadowsEnabled;
+    return state.shadowsEnabled;
 }
 
 void demoSetFrameDrawing(bool drawing) {
-    frameDrawing = drawing;
+    state.drawing = drawing;
 }
+
+#ifdef VESK_TESTING
+veskTest::FrameProbe veskTest::frame() {
+    return {state.desc, state.sceneTarget, state.sceneTargetImage, state.postProcess,
+            state.shadowsEnabled};
+}
+#endif

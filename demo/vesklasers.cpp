@@ -1,14 +1,15 @@
 // Laser beams and the targets they hurt, and the electric gates whose beams
-// switch in turn.
+// switch in turn; their one state block.
 #include <algorithm>
 #include <iterator>
 
 #include "veskdemo.h"
 
-namespace {
+#ifdef VESK_TESTING
+#include "veskdemo_testaccess.h"
+#endif
 
-RecordList<Gate> allGates;
-RecordList<GateGroup> allGateGroups;
+namespace {
 
 const rynColor kBeamGlow = {0.0f, 0.4f, 0.8f, 0.5f};
 // Display layers are read through their address, so they live here.
@@ -27,10 +28,15 @@ struct LaserTarget {
     laserTargetCallback callback;
 };
 
-// Beams and targets may be added before the system's step is registered
-// (the vehicle registers its target wherever the level builder creates it).
-RecordList<LaserBeam> beams;
-RecordList<LaserTarget> targets;
+struct LasersState {
+    // Beams and targets may be added before the system's step is registered
+    // (the vehicle registers its target wherever the level builder creates it).
+    RecordList<LaserBeam> beams;
+    RecordList<LaserTarget> targets;
+    RecordList<Gate> gates;
+    RecordList<GateGroup> gateGroups;
+};
+LasersState state;
 
 struct GateLayout {
     float hose1X, hose1Y, hose1Angle;
@@ -94,23 +100,23 @@ void laserSystemInit(void) {
 }
 
 void laserBeamAdd(float x1, float y1, float x2, float y2, const bool* on) {
-    recordAdd(beams, LaserBeam{{x1, y1}, {x2, y2}, on});
+    recordAdd(state.beams, LaserBeam{{x1, y1}, {x2, y2}, on});
 }
 
 void laserTargetAdd(const bool* active, const rynRect* rect, laserTargetCallback callback,
                     void* userData) {
-    recordAdd(targets, LaserTarget{active, rect, userData, callback});
+    recordAdd(state.targets, LaserTarget{active, rect, userData, callback});
 }
 
 void laserCheckStep(void*) {
-    // By index: a hit's callback may add beams or targets, which come last.
-    for (size_t b = 0; b < beams.size(); ++b) {
-        const LaserBeam* beam = beams[b].get();
+    // By index: a hit's callback may add state.beams or state.targets, which come last.
+    for (size_t b = 0; b < state.beams.size(); ++b) {
+        const LaserBeam* beam = state.beams[b].get();
         if (!*beam->on) {
             continue;
         }
-        for (size_t t = 0; t < targets.size(); ++t) {
-            const LaserTarget* target = targets[t].get();
+        for (size_t t = 0; t < state.targets.size(); ++t) {
+            const LaserTarget* target = state.targets[t].get();
             // The flag is read per beam: a target a beam has just destroyed
             // is not hit again by the next beam.
             if (*target->active && rynIntersectionRectAndLine(target->rect, &beam->a, &beam->b)) {
@@ -122,7 +128,7 @@ void laserCheckStep(void*) {
 // ---- Electric gates -----------------------------------------------------------------
 
 Gate* gateCreate(void) {
-    Gate* gate = recordAdd(allGates);
+    Gate* gate = recordAdd(state.gates);
     gate->beamOn = true;
     rynDispManagerAdd(gateDraw, gate, nullptr, nullptr, &kGateLayer);
     return gate;
@@ -147,8 +153,8 @@ void gateDraw(void* data) {
     }
     rynGraphicsSetBlendingMode(kBlendAlpha);
     rynGraphicsSetColor1(&kWhite);
-    rynGraphicsRenderImg4(demoRes.electricalHose, &gate->hose1, gate->hose1Angle, &kCorner);
-    rynGraphicsRenderImg4(demoRes.electricalHose, &gate->hose2, gate->hose2Angle, &kCorner);
+    rynGraphicsRenderImg4(demoResources().electricalHose, &gate->hose1, gate->hose1Angle, &kCorner);
+    rynGraphicsRenderImg4(demoResources().electricalHose, &gate->hose2, gate->hose2Angle, &kCorner);
     if (!gate->beamOn) {
         return;
     }
@@ -167,12 +173,12 @@ void gateDraw(void* data) {
         }
         // Each glow turns about its own centre, so the pieces stay centred on
         // the beam line, which starts at the emitter's centre.
-        rynGraphicsRenderImg1(demoRes.particleLit, &piece, gate->emitterAngle);
+        rynGraphicsRenderImg1(demoResources().particleLit, &piece, gate->emitterAngle);
     }
 }
 
 GateGroup* gateGroupCreate(float period) {
-    GateGroup* group = recordAdd(allGateGroups);
+    GateGroup* group = recordAdd(state.gateGroups);
     group->gates = rynLinkedListCreate();
     group->period = period;
     group->lastSwitch = 0.0f;
@@ -207,10 +213,12 @@ void gateGroupStep(void* data) {
     static_cast<Gate*>(rynLinkedListGet(group->gates, group->index))->beamOn = false;
 }
 
-int gatesCreated(void) {
-    return static_cast<int>(allGates.size());
+#ifdef VESK_TESTING
+int veskTest::gatesCreated() {
+    return static_cast<int>(state.gates.size());
 }
 
-int gateGroupsCreated(void) {
-    return static_cast<int>(allGateGroups.size());
+int veskTest::gateGroupsCreated() {
+    return static_cast<int>(state.gateGroups.size());
 }
+#endif

@@ -14,7 +14,7 @@
 
 #include "ryncore/ryntesting.h"
 #include "rynengine/rynengine_testing.h"
-#include "veskdemo.h"
+#include "veskdemo_testaccess.h"
 
 namespace veskTest {
 
@@ -56,7 +56,7 @@ inline void startGame() {
     rynTestingSetKey(SDL_SCANCODE_ESCAPE, false);
     rynTestingSetMouse(512, 384, 0);
     ASSERT_TRUE(demoStartUp());
-    demoDesc.loopCallback = countingLoop;
+    frame().desc.loopCallback = countingLoop;
     rynExecManagerAdd(countFrame, nullptr, nullptr);
 }
 
@@ -133,10 +133,10 @@ inline void setMouse(int x, int y, bool leftDown) {
 inline void playUntilControl() {
     ASSERT_TRUE(runUntilScene(levelBuild, 2000));
     ASSERT_TRUE(runUntilScene(clawIntroStep, 10));
-    for (int i = 0; i < 2000 && !controlEnabled; ++i) {
+    for (int i = 0; i < 2000 && !vehicle().controlEnabled; ++i) {
         tick(0.017);
     }
-    ASSERT_TRUE(controlEnabled);
+    ASSERT_TRUE(vehicle().controlEnabled);
 }
 
 } // namespace veskTest

@@ -167,7 +167,7 @@ class VeskDestructibles : public ::testing::Test {
   protected:
     void SetUp() override {
         startEffectsFixture(kFloorTop);
-        scoreBefore = hud.score;
+        scoreBefore = hud().score;
     }
 
     // Runs frames until the condition holds; false when it never did.
@@ -221,11 +221,11 @@ TEST_F(VeskDestructibles, BarrelExplodesOnTheFifthHitAndScores) {
     }
     EXPECT_EQ(barrel->body, -1);
     EXPECT_EQ(explosionsInUse(), 1);
-    EXPECT_EQ(hud.score - scoreBefore, 1000);
+    EXPECT_EQ(hud().score - scoreBefore, 1000);
     // Gone for good: further hits change nothing.
     dispatch(&slot.tag, &barrel->tag);
     runFrames(2);
-    EXPECT_EQ(hud.score - scoreBefore, 1000);
+    EXPECT_EQ(hud().score - scoreBefore, 1000);
     EXPECT_EQ(explosionsInUse(), 1);
 }
 
@@ -249,7 +249,7 @@ TEST_F(VeskDestructibles, ExplosionSetsOffBarrelsCloserThan32PixelsAfterATenthOf
     runFrames(3);
     for (float x : blastX) {
         const rynRect blast = {x - 12.5f, kFloorTop, 25.0f, 25.0f};
-        explosionSpawn(demoRes.explosion, &blast, 0.0f, &kWhite);
+        explosionSpawn(demoResources().explosion, &blast, 0.0f, &kWhite);
     }
     EXPECT_EQ(explosionsInUse(), 5);
     runSeconds(0.085);
@@ -286,7 +286,7 @@ TEST_F(VeskDestructibles, StackOfBarrelsGoesOffAsAChain) {
         EXPECT_GE(link, 0.1) << "link " << i;
         EXPECT_LE(link, 0.1 + 2 * 0.017 + 1e-6) << "link " << i;
     }
-    EXPECT_EQ(hud.score - scoreBefore, 3000);
+    EXPECT_EQ(hud().score - scoreBefore, 3000);
 }
 
 TEST_F(VeskDestructibles, SlowMotionBarrelStartsSlowMotion) {
@@ -296,13 +296,13 @@ TEST_F(VeskDestructibles, SlowMotionBarrelStartsSlowMotion) {
     barrelDetonate(plain);
     runFrames(1);
     EXPECT_FALSE(plain->alive);
-    EXPECT_EQ(currentPostProcess, 0);
-    EXPECT_TRUE(shadowsEnabled);
+    EXPECT_EQ(frame().postProcess, 0);
+    EXPECT_TRUE(frame().shadowsEnabled);
     barrelDetonate(slow);
     runFrames(1);
     EXPECT_FALSE(slow->alive);
-    EXPECT_EQ(currentPostProcess, demoRes.postProcess[1]);
-    EXPECT_FALSE(shadowsEnabled);
+    EXPECT_EQ(frame().postProcess, demoResources().postProcess[1]);
+    EXPECT_FALSE(frame().shadowsEnabled);
     // The frame now comes ten times a second.
     const int before = frames;
     runSeconds(0.5, 0.01);
@@ -312,13 +312,13 @@ TEST_F(VeskDestructibles, SlowMotionBarrelStartsSlowMotion) {
 TEST_F(VeskDestructibles, FullExplosionPoolDropsTheExplosionWithItsChain) {
     for (int i = 0; i < kExplosionSlots; ++i) {
         const rynRect r = {100.0f + 200.0f * static_cast<float>(i), 500.0f, 25.0f, 25.0f};
-        explosionSpawn(demoRes.explosion, &r, 0.0f, &kWhite);
+        explosionSpawn(demoResources().explosion, &r, 0.0f, &kWhite);
     }
     EXPECT_EQ(explosionsInUse(), kExplosionSlots);
     Barrel* barrel = barrelCreate(4, 2000.0f, kFloorTop, false);
     runFrames(2);
     const rynRect nearBarrel = {2000.0f, kFloorTop, 25.0f, 25.0f};
-    explosionSpawn(demoRes.explosion, &nearBarrel, 0.0f, &kWhite);
+    explosionSpawn(demoResources().explosion, &nearBarrel, 0.0f, &kWhite);
     EXPECT_EQ(explosionsInUse(), kExplosionSlots);
     runSeconds(0.2);
     EXPECT_TRUE(barrel->alive);
@@ -326,11 +326,11 @@ TEST_F(VeskDestructibles, FullExplosionPoolDropsTheExplosionWithItsChain) {
     barrelDetonate(barrel);
     runFrames(1);
     EXPECT_FALSE(barrel->alive);
-    EXPECT_EQ(hud.score - scoreBefore, 1000);
+    EXPECT_EQ(hud().score - scoreBefore, 1000);
     // Slots come free when their animation has played.
     ASSERT_TRUE(runUntil([] { return explosionsInUse() == 0; }, 120));
     const rynRect again = {300.0f, 300.0f, 25.0f, 25.0f};
-    explosionSpawn(demoRes.explosion, &again, 0.0f, &kWhite);
+    explosionSpawn(demoResources().explosion, &again, 0.0f, &kWhite);
     EXPECT_EQ(explosionsInUse(), 1);
 }
 
@@ -515,7 +515,7 @@ TEST_F(VeskDestructibles, EmptyGateGroupWaitsForItsFirstGate) {
 
 TEST_F(VeskDestructibles, DebrisPiecesFlyFromTheMiddleOfTheGrid) {
     const rynRect rect = {100.0f, 200.0f, 50.0f, 40.0f};
-    debrisShatter(&rect, 5, 4, demoRes.cargoBox, -1, 30.0f, 2.0f, 0.5f, 10.0f);
+    debrisShatter(&rect, 5, 4, demoResources().cargoBox, -1, 30.0f, 2.0f, 0.5f, 10.0f);
     ASSERT_EQ(debrisInUse(), 20);
     const DebrisPiece* pool = debrisPool();
     // Pieces are taken row by row from the bottom, first free slot first.
@@ -554,7 +554,7 @@ TEST_F(VeskDestructibles, DebrisPiecesFlyFromTheMiddleOfTheGrid) {
 TEST_F(VeskDestructibles, DebrisIsFreedOnlyOnceShrunkBelowZero) {
     const rynRect rect = {100.0f, 200.0f, 10.0f, 20.0f};
     // Pieces 5 x 10 shrinking by 1: width 0 after five steps still flies.
-    debrisShatter(&rect, 2, 2, demoRes.cargoBox, 0, 0.0f, 0.0f, 1.0f, 0.0f);
+    debrisShatter(&rect, 2, 2, demoResources().cargoBox, 0, 0.0f, 0.0f, 1.0f, 0.0f);
     for (int s = 1; s <= 5; ++s) {
         debrisStep(nullptr);
         EXPECT_EQ(debrisInUse(), 4) << "step " << s;
@@ -562,20 +562,20 @@ TEST_F(VeskDestructibles, DebrisIsFreedOnlyOnceShrunkBelowZero) {
     debrisStep(nullptr);
     EXPECT_EQ(debrisInUse(), 0);
     // The freed pieces are taken again.
-    debrisShatter(&rect, 3, 3, demoRes.cargoBox, -1, 0.0f, 0.0f, 1.0f, 0.0f);
+    debrisShatter(&rect, 3, 3, demoResources().cargoBox, -1, 0.0f, 0.0f, 1.0f, 0.0f);
     EXPECT_EQ(debrisInUse(), 9);
     // A grid without cells takes nothing.
-    debrisShatter(&rect, 0, 3, demoRes.cargoBox, -1, 0.0f, 0.0f, 1.0f, 0.0f);
-    debrisShatter(&rect, 3, -1, demoRes.cargoBox, -1, 0.0f, 0.0f, 1.0f, 0.0f);
+    debrisShatter(&rect, 0, 3, demoResources().cargoBox, -1, 0.0f, 0.0f, 1.0f, 0.0f);
+    debrisShatter(&rect, 3, -1, demoResources().cargoBox, -1, 0.0f, 0.0f, 1.0f, 0.0f);
     EXPECT_EQ(debrisInUse(), 9);
 }
 
 TEST_F(VeskDestructibles, FullDebrisPoolEndsAShatterEarly) {
     const rynRect big = {0.0f, 0.0f, 990.0f, 100.0f};
-    debrisShatter(&big, 99, 10, demoRes.cargoBox, -1, 0.0f, 0.0f, 0.001f, 0.0f);
+    debrisShatter(&big, 99, 10, demoResources().cargoBox, -1, 0.0f, 0.0f, 0.001f, 0.0f);
     ASSERT_EQ(debrisInUse(), 990);
     const rynRect box = {500.0f, 500.0f, 50.0f, 50.0f};
-    debrisShatter(&box, 5, 5, demoRes.cargoBox, -1, 0.0f, 1.0f, 0.001f, 0.0f);
+    debrisShatter(&box, 5, 5, demoResources().cargoBox, -1, 0.0f, 1.0f, 0.001f, 0.0f);
     EXPECT_EQ(debrisInUse(), kDebrisPieces);
     // The ten taken are the first two rows of the box.
     const DebrisPiece* pool = debrisPool();
