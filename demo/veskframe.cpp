@@ -1,9 +1,11 @@
 // Start-up, resources, the frame, post-processing, slow motion and pause;
 // the frame's state: the resources, input records, camera, scene target and
 // the scene function.
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -149,13 +151,17 @@ bool demoWriteCapabilityReport(void) {
     const bool glsl = rynGraphicsIsSupportGLSL();
     const bool rectTex = rynGraphicsIsSupportRectTex();
     const bool fbo = rynGraphicsIsSupportFBOSupport();
-    // An unwritable report does not stop the game: the capabilities decide.
-    if (FILE* log = std::fopen("log.txt", "w")) {
-        std::fputs(glsl ? "GLSL is OK \n" : "GLSL is MISSING \n", log);
-        std::fputs(rectTex ? "Rect Texture is OK \n" : "Rect Texture is MISSING \n", log);
-        std::fputs(fbo ? "FBO is OK \n" : "FBO is MISSING \n", log);
-        std::fclose(log);
+    FILE* log = std::fopen("log.txt", "w");
+    if (log == nullptr) {
+        // An unwritable report does not stop the game (the capabilities
+        // decide), but the player hears why there is none.
+        std::fprintf(stderr, "VeskDemo: cannot write log.txt: %s\n", std::strerror(errno));
+        return glsl && rectTex && fbo;
     }
+    std::fputs(glsl ? "GLSL is OK \n" : "GLSL is MISSING \n", log);
+    std::fputs(rectTex ? "Rect Texture is OK \n" : "Rect Texture is MISSING \n", log);
+    std::fputs(fbo ? "FBO is OK \n" : "FBO is MISSING \n", log);
+    std::fclose(log);
     return glsl && rectTex && fbo;
 }
 

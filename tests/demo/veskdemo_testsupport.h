@@ -44,10 +44,10 @@ inline void enterScratchFolder() {
     ASSERT_EQ(chdir(dir), 0);
 }
 
-// Starts the game as the program does, without handing over the process.
-// The frame counter is registered after the scene set-up, before the level.
-inline void startGame() {
-    enterScratchFolder();
+// Starts the game as the program does, without handing over the process, in
+// the current folder. The frame counter is registered after the scene
+// set-up, before the level.
+inline void startGameHere() {
     setenv("SDL_AUDIODRIVER", "dummy", 0); // no sound card in CI
     rynTestingSetClock(kClockFrequency, 0, 0);
     now = 0.0;
@@ -58,6 +58,12 @@ inline void startGame() {
     ASSERT_TRUE(demoStartUp());
     frame().desc.loopCallback = countingLoop;
     rynExecManagerAdd(countFrame, nullptr, nullptr);
+}
+
+// The game started in a scratch folder of its own.
+inline void startGame() {
+    enterScratchFolder();
+    startGameHere();
 }
 
 // The game's effects without the level: a static floor 5000 pixels long whose

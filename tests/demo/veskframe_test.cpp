@@ -1,5 +1,7 @@
 // Start-up, the frame, post-processing, slow motion and pause of the real
 // game, driven through the engine's testing hooks.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -42,6 +44,22 @@ TEST(VeskFrame, StartUpReportsCapabilitiesAndSetsUpTheScene) {
         EXPECT_GT(res.postProcess[i], 0) << "program " << i;
     }
     EXPECT_GT(rynGraphicsGetCountOfImgInSprite(res.clawArm), 20);
+}
+
+TEST(VeskFrame, UnwritableReportIsToldOnStandardErrorAndTheGameGoesOn) {
+    enterScratchFolder();
+    ASSERT_EQ(mkdir("log.txt", 0755), 0); // a folder where the report would go
+    testing::internal::CaptureStderr();
+    startGameHere();
+    const std::string said = testing::internal::GetCapturedStderr();
+    // The file's name and the system's reason, on a line of their own.
+    EXPECT_NE(said.find("VeskDemo: cannot write log.txt: Is a directory\n"), std::string::npos)
+        << said;
+    // The capabilities decide: the title comes and the frames run.
+    EXPECT_EQ(demoGetScene(), titleScreen);
+    const int before = frames;
+    runFrames(3);
+    EXPECT_EQ(frames - before, 3);
 }
 
 TEST(VeskFrame, FrameTimerRunsTheFrameEvery16Milliseconds) {
