@@ -18,6 +18,7 @@
 namespace {
 
 constexpr bool kUseFullScreen = true;
+constexpr int kNoProgram = 0; // GLSL program 0: the fixed pipeline
 
 struct FrameState {
     DemoResources res{};
@@ -29,7 +30,7 @@ struct FrameState {
     int sceneTargetImage = -1;
     int frameTimer = -1;
     bool shadowsEnabled = true;
-    int postProcess = 0; // the program the target is drawn through, 0 for none
+    int postProcess = kNoProgram; // the program the target is drawn through
     demoSceneFunction scene = nullptr;
     int32_t tracedScore = 0;
     bool drawing = true; // false: benchmarks time the update alone
@@ -112,7 +113,7 @@ void demoDrawFrame(void) {
     rynGraphicsActiveGLSLShader(state.postProcess);
     rynGraphicsRenderImg0(state.sceneTargetImage,
                           kUseFullScreen ? &kFullScreenRect : &kWindowedRect);
-    rynGraphicsActiveGLSLShader(0);
+    rynGraphicsActiveGLSLShader(kNoProgram);
     rynGraphicsEndScene();
 }
 
@@ -173,7 +174,7 @@ void demoLoadResources(void) {
         "GLSLScript/grayscale.frag", "GLSLScript/sharpen.frag", "GLSLScript/diognalblur.frag",
         "GLSLScript/inverted.frag",  "GLSLScript/emboss.frag",  "GLSLScript/multiplier.frag",
         "GLSLScript/shockwave.frag"};
-    r.postProcess[kPostNone] = 0;
+    r.postProcess[kPostNone] = kNoProgram;
     for (int n = kPostGrayscale; n <= kPostShockWave; ++n) {
         r.postProcess[n] = rynGraphicsCreateGLSLShader("GLSLScript/fixed.vert", kFragments[n - 1]);
     }
@@ -257,7 +258,7 @@ void demoInitScene(void) {
     demoCreatePhysicsWorld();
     state.sceneTarget = rynGraphicsCreateRenderingTarget(1024, 512, 3);
     state.sceneTargetImage = rynGraphicsRenderingTargetGetImgID(state.sceneTarget);
-    rynGraphicsActiveGLSLShader(0);
+    rynGraphicsActiveGLSLShader(kNoProgram);
     rynAudioPlay(state.res.music);
     demoSetScene(titleScreen);
     state.frameTimer = rynTimerCreate(kFramePeriod, nullptr, demoFrame);
@@ -306,7 +307,7 @@ void demoSelectPostProcess(int number) {
     if (number >= kPostGrayscale && number <= kPostShockWave) {
         state.postProcess = state.res.postProcess[number];
     } else {
-        state.postProcess = 0;
+        state.postProcess = kNoProgram;
         state.shadowsEnabled = true;
     }
 }
