@@ -83,6 +83,19 @@ inline void startEffectsFixture(float floorTop) {
     enemyBulletsInit();
 }
 
+// A test class over startEffectsFixture, its floor's top at kFloorTop; the
+// score at the start is kept, for tests that count points.
+constexpr float kFloorTop = 32.0f;
+class EffectsWorld : public ::testing::Test {
+  protected:
+    void SetUp() override;
+
+    // Runs frames until the condition holds; false when it never did.
+    template <typename F> bool runUntil(F condition, int maxFrames);
+
+    int32_t scoreBefore = 0;
+};
+
 // Moves the clock on by the given seconds and runs engine passes until the
 // loop callback ran once (window events take passes of their own). False
 // once the game asked the engine to quit.
@@ -133,6 +146,21 @@ inline void setKey(SDL_Scancode key, bool down) {
 // Screen position from the top-left corner, as the platform reports it.
 inline void setMouse(int x, int y, bool leftDown) {
     rynTestingSetMouse(x, y, leftDown ? 1u : 0u);
+}
+
+inline void EffectsWorld::SetUp() {
+    startEffectsFixture(kFloorTop);
+    scoreBefore = hud().score;
+}
+
+template <typename F> bool EffectsWorld::runUntil(F condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) {
+            return true;
+        }
+        runFrames(1);
+    }
+    return condition();
 }
 
 // Title typed and faded, level built, intro run, control handed over.
