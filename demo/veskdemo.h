@@ -3,7 +3,10 @@
 //   vesklevel.cpp          the level builder and the elevator
 //   veskvehicle.cpp        the player's vehicle, camera follow, player bullets
 //   veskenemies.cpp        Defenders, the turret, enemy bullets
-//   veskdestructibles.cpp  contact rules, lasers, gates, barrels, cargo boxes, explosions, debris
+//   veskdestructibles.cpp  the damage model: contact rules, barrels, cargo boxes
+//   vesklasers.cpp         laser beams and their targets, electric gates
+//   veskeffects.cpp        explosions, debris
+//   veskdraw.cpp           drawing and animation helpers of every part
 //   veskscenery.cpp        wall tiles and edges, columns, props, platforms, neon signs, lamps
 //   veskhud.cpp            the heads-up display and the score
 //   vesktitle.cpp          the title and credits screens
@@ -13,6 +16,9 @@
 #define VESKDEMO_H
 
 #include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "ryncore.h"
 #include "rynengine.h"
@@ -20,6 +26,20 @@
 #include "rynservices.h"
 #include "ryntypes.h"
 #include "rynutil.h"
+
+// ---- Game records --------------------------------------------------------------
+// Game records (the vehicle, Defenders, barrels, props, laser beams, bullets,
+// debris...) belong to the state block of the part that makes them and live
+// until the program ends: the engine's managers keep their addresses, and a
+// flag (alive, active, inUse) takes a record out of play instead of freeing
+// it. One-of-a-kind records are members of the block, pools are arrays in it,
+// and records made one at a time are kept in a RecordList.
+template <typename Record> using RecordList = std::vector<std::unique_ptr<Record>>;
+
+// Keeps a new record, made from init, in the list; the pointer stays valid for good.
+template <typename Record> Record* recordAdd(RecordList<Record>& list, Record init = Record{}) {
+    return list.emplace_back(std::make_unique<Record>(std::move(init))).get();
+}
 
 // ---- Start-up and frame (veskframe.cpp) ---------------------------------------
 
@@ -32,11 +52,37 @@ inline constexpr rynRect kFullTex = {0.0f, 0.0f, 1.0f, 1.0f}; // the whole pictu
 constexpr float kScreenWidth = 1024.0f;
 constexpr float kScreenHeight = 768.0f;
 
+// The blending modes of rynGraphicsSetBlendingMode the game draws with.
+inline constexpr int kBlendOff = 0;   // opaque
+inline constexpr int kBlendAdd = 1;   // glow: source plus destination
+inline constexpr int kBlendAlpha = 3; // see-through by the picture's alpha
+
+// Collision filter groups: bodies of the same negative group never collide.
+inline constexpr int32_t kGroupPlayer = -4;  // the vehicle, its bullets and the platforms
+inline constexpr int32_t kGroupEnemies = -5; // Defenders and enemy bullets
+
+// The frame timer's delay, normally and in slow motion, and how long slow motion lasts.
+inline constexpr float kFramePeriod = 0.016f;
+inline constexpr float kSlowMotionFramePeriod = 0.1f;
+inline constexpr float kSlowMotionSeconds = 3.0f;
+
+// Post-process programs by number, as demoSelectPostProcess takes them.
+enum PostProcess : int {
+    kPostNone = 0, // no program: the target drawn as it is, with shadows
+    kPostGrayscale = 1,
+    kPostSharpen = 2,
+    kPostDiagonalBlur = 3,
+    kPostInverted = 4,
+    kPostEmboss = 5,
+    kPostMultiplier = 6,
+    kPostShockWave = 7,
+};
+inline constexpr int kPostProcessCount = kPostShockWave + 1;
+
 // Every resource of the game, in loading order; -1 until loaded.
 struct DemoResources {
     int32_t music;
-    int postProcess[8]; // [1..7]: grayscale, sharpen, diagonal blur, inverted, emboss,
-                        // multiplier, shock wave; [0] unused (0, no program)
+    int postProcess[kPostProcessCount]; // by PostProcess number; [kPostNone] is 0, no program
     int electricalHose;
     int font;
     int logo;
@@ -67,19 +113,6 @@ struct DemoResources {
     int hudCockpitStill;                    // sprite
     int hudCockpitCrash, hudCockpitExplode; // sprites, loaded only
 };
-extern DemoResources demoRes;
-
-extern bool useFullScreen;
-extern rynKeyboardState keyboardState;
-extern rynMouseState mouseState;
-extern int mainCamera;
-extern int sceneTarget;
-extern int sceneTargetImage;
-extern int frameTimer;
-extern bool shadowsEnabled;
-extern int currentPostProcess;
-extern rynRect titleLogoRect;
-extern rynEngineDesc demoDesc;
 
 typedef void (*demoSceneFunction)(void);
 
@@ -101,8 +134,12 @@ demoSceneFunction demoGetScene(void);
 void demoSelectPostProcess(int number);
 void demoStartSlowMotion(void);
 void demoToggleFramePause(bool pause);
-// One milestone line on standard error when VESK_TRACE is set (scene changes,
-// score changes); for scripts that drive the real program.
+// What the other parts read of the frame's state: the loaded resources, the
+// world camera, and whether things draw their shadows (off while a
+// post-process program runs).
+const DemoResources& demoResources(void);
+int demoMainCamera(void);
+bool demoShadowsEnabled(void);
 // Benchmarks only: false runs the frame's update without its drawing (the
 // scene function still runs).
 void demoSetFrameDrawing(bool drawing);
@@ -113,7 +150,40 @@ void demoDrawFrame(void);
 // shadow), meets the display's cull region: callbacks that draw many pieces
 // skip those off screen.
 bool demoIsVisible(const rynRect& rect, float pad);
+// One milestone line on standard error when VESK_TRACE is set (scene changes,
+// score changes); for scripts that drive the real program.
 void demoTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- Drawing helpers (veskdraw.cpp) -----------------------------------------------
+
+// Where a shadow lies against its picture: moved by (dx, dy), grown by grow
+// in width and height.
+struct ShadowPlace {
+    float dx, dy, grow;
+};
+inline constexpr ShadowPlace kShadowGrown = {0.0f, 0.0f, 8.0f};    // things that stand or hang
+inline constexpr ShadowPlace kShadowDropped = {5.0f, 5.0f, 15.0f}; // things that hover
+rynRect shadowRect(const rynRect& rect, const ShadowPlace& place);
+
+// The shadow pass every part draws its things with: alpha blending; while
+// shadows are on and the thing casts one, draw(true) in the shadow colour
+// (the callback places it with shadowRect); then draw(false) in white.
+template <typename Draw> void drawWithShadow(bool castsShadow, Draw&& draw) {
+    rynGraphicsSetBlendingMode(kBlendAlpha);
+    if (castsShadow && demoShadowsEnabled()) {
+        rynGraphicsSetColor1(&kShadow);
+        draw(true);
+    }
+    rynGraphicsSetColor1(&kWhite);
+    draw(false);
+}
+
+// An animator over every frame of the sprite, in the given RYN_ANIMATOR_*
+// mode. A sprite that failed to load still gets one frame (drawn untextured)
+// instead of failing the animator's contract.
+int spriteAnimatorCreate(int sprite, float frameDelay, int mode);
+// Runs the animator once towards its last frame (forward) or its first.
+void animatorRunOnce(int animator, bool forward);
 
 // ---- Contact tags (veskdestructibles.cpp reads them) ------------------------------
 
@@ -136,6 +206,9 @@ struct HealthArmor {
     int32_t health;
     int32_t armor;
 };
+// The damage model (veskdestructibles.cpp): one hit takes a point of armour
+// while there is some, then a point of health; neither goes below 0.
+void healthArmorHit(HealthArmor& life);
 
 // A bullet slot, shared layout of the player's and the enemies' pools.
 struct BulletSlot {
@@ -152,48 +225,31 @@ struct BulletSlot {
 
 void levelBuild(void);
 void elevatorStep(void* unused);
-// The elevator car's rectangle (valid after levelBuild), for tests.
-const rynRect* elevatorCarRect(void);
 
 // ---- Vehicle (veskvehicle.cpp) ---------------------------------------------------
 
-extern rynRect clawBodyRect;
-extern rynRect clawPrevBodyRect;
-extern rynRect clawArmRect;
-extern rynRect clawHandRect;
-extern rynRect clawTargetRect;
-extern float clawTargetAngle;
-extern float clawHandAngle; // degrees, set every frame by clawStep
-extern HealthArmor clawLife;
-extern int32_t weaponAmmo[3];
-extern int32_t bombCount[3];
-extern int32_t selectedWeapon;
-extern int32_t selectedBomb;
-extern bool controlEnabled;
-extern bool hoverOn;
-extern bool clawInvulnerable;
-extern bool clawPaused;
-extern bool clawHitFlash;
-extern bool clawAlive;
-extern int32_t clawBody;
-extern int clawIntroInterpolater; // created by the level builder
-
 void clawCreate(void);
+// Where the vehicle's body is drawn, for what chases it; valid for good.
+const rynRect* clawBodyRect(void);
 void clawDraw(void* unused);
 void clawStep(void* unused);
 void clawControl(void* unused, const rynKeyboardState* keyboard, const rynMouseState* mouse);
 void clawKeyHandler(int32_t keyCode);
 void clawLaserHit(void* unused);
+// Starts the intro's lift: the vehicle rises out of its bay in 4 seconds
+// while clawIntroStep is the scene function.
+void clawIntroStart(void);
 void clawIntroStep(void);
 void clawHandOver(void);
 
-extern bool cameraFollowActive;
 void cameraFollowInit(void);
-void cameraFollowTrack(const float* currentX, const float* previousX);
+// The camera follows the vehicle's moves along x from now on.
+void cameraFollowVehicle(void);
+// The camera stays where it is (the credits move it themselves).
+void cameraFollowStop(void);
 void cameraFollowStep(void* unused);
 
 constexpr int kPlayerBulletSlots = 50;
-extern BulletSlot playerBullets[kPlayerBulletSlots];
 void playerBulletsInit(void);
 bool playerBulletFire(float x, float y, float angle, float dx, float dy);
 void playerBulletsStep(void* unused);
@@ -239,9 +295,6 @@ struct Turret {
     int32_t lastFrame;
 };
 
-int defendersCreated(void);
-int turretsCreated(void);
-
 extern const rynRect kTexNormal;   // (0, 0, 1, 1)
 extern const rynRect kTexMirrored; // (1, 0, -1, 1)
 
@@ -256,13 +309,14 @@ void turretDraw(void* turret);
 void turretStep(void* turret);
 
 constexpr int kEnemyBulletSlots = 100;
-extern BulletSlot enemyBullets[kEnemyBulletSlots];
 void enemyBulletsInit(void);
 void enemyBulletFire(float x1, float y1, float x2, float y2);
 void enemyBulletsStep(void* unused);
 void enemyBulletsDraw(void* unused);
 
-// ---- Destructibles and effects (veskdestructibles.cpp) ---------------------------
+// ---- Destructibles, lasers and effects ------------------------------------------
+// veskdestructibles.cpp: the contact rules, barrels and cargo boxes;
+// vesklasers.cpp: lasers and gates; veskeffects.cpp: explosions and debris.
 
 struct Barrel {
     int32_t body;
@@ -338,7 +392,6 @@ void explosionSpawn(int sprite, const rynRect* rect, float angle, const rynColor
 void explosionsDraw(void* unused);
 void explosionsStep(void* unused);
 void explosionChainReact(const rynPhysExplosionHit* hit);
-int explosionsInUse(void);
 
 // One piece of the debris pool; frame -1 draws a plain image.
 struct DebrisPiece {
@@ -356,9 +409,6 @@ void debrisShatter(const rynRect* rect, int columns, int rows, int image, int fr
                    float speed, float shrink, float spin);
 void debrisStep(void* unused);
 void debrisDraw(void* unused);
-int debrisInUse(void);
-// The whole pool (kDebrisPieces pieces), for tests.
-const DebrisPiece* debrisPool(void);
 
 // ---- Scenery (veskscenery.cpp) -----------------------------------------------------
 
@@ -404,52 +454,7 @@ void columnBlockDraw(void* piece);
 void propDraw(void* prop);
 void neonDraw(void* neon);
 
-// Counts of what the scenery has created since start-up, for tests.
-struct SceneryCounts {
-    int wallTiles;     // tiles registered, four per wallTileBlockCreate (720 for the level)
-    int wallEdges;     // edge blocks of rows and columns together
-    int columns;       // columnCreate calls
-    int columnPieces;  // segments and end blocks registered, count + 3 per column
-    int props;         // every generic prop: still, animated, dynamic and platforms
-    int animatedProps; // of props, those made by animatedPropCreate
-    int dynamicProps;  // of props, those made by dynamicPropCreate
-    int platforms;     // of props, those made by platformCreate (with or without barrels)
-    int neons;         // every neon sign: still, blinking and lamps
-    int blinkingNeons; // of neons, those made by blinkingNeonCreate (lamps included)
-    int lamps;         // of neons, those made by lampCreate
-};
-SceneryCounts sceneryCounts(void);
-
-// Counts of the gameplay entities created so far, for tests.
-struct EntityCounts {
-    int barrels; // slow-motion ones included
-    int slowMotionBarrels;
-    int cargoBoxes;
-    int gates;
-    int gateGroups;
-    int defenders;
-    int turrets;
-};
-EntityCounts entityCounts(void);
-
 // ---- Heads-up display and score (veskhud.cpp) ----------------------------------
-
-struct HudState {
-    bool displayFlag;
-    bool hidden;
-    bool translucent;
-    bool engineLamp, dangerLamp;
-    int32_t score;
-    int32_t ammo[4];
-    int32_t bombs[4];
-    int32_t selectedWeapon, selectedBomb;
-    int ammoBarAnimator, bombBarAnimator;
-    int32_t ammoBarState, bombBarState; // 0 closed, 1 open, 2 closing, 3 opening
-    int cockpitAnimator;
-    rynRect healthRect, healthTex;
-    rynRect armorRect, armorTex;
-};
-extern HudState hud;
 
 void hudInit(void);
 void hudDraw(void* unused);
@@ -463,13 +468,7 @@ void hudSetVisible(bool visible);
 void hudHide(void);
 void hudSetTranslucent(bool translucent);
 void scoreAdd(int32_t points);
-// The numbers the last hudDraw wrote, for tests; "" for one it did not draw.
-struct HudTexts {
-    char score[16];
-    char ammo[16];
-    char bombs[16];
-};
-const HudTexts* hudLastTexts(void);
+int32_t hudScore(void);
 
 // ---- Title and credits (vesktitle.cpp) -------------------------------------------
 
@@ -478,10 +477,5 @@ void titleScreen(void);
 void creditsStart(void);
 void creditsDraw(void);
 void creditsEnd(void* unused);
-// Times creditsStart ran, for tests.
-int creditsStartCount(void);
-// The title's typed text and fade value, for tests.
-const char* titleTypedText(void);
-float titleFadeValue(void);
 
 #endif

@@ -1,23 +1,18 @@
-// Defenders, the ceiling turret and the enemies' shared bullet pool.
+// Defenders, the ceiling turret and the enemies' shared bullet pool; their
+// one state block.
 #include <cfloat>
 
-#include <memory>
-#include <vector>
-
 #include "veskdemo.h"
+
+#ifdef VESK_TESTING
+#include "veskdemo_testaccess.h"
+#endif
 
 // Normal facing looks left (fires towards -x); mirrored looks right.
 const rynRect kTexNormal = {0.0f, 0.0f, 1.0f, 1.0f};
 const rynRect kTexMirrored = {1.0f, 0.0f, -1.0f, 1.0f};
 
-BulletSlot enemyBullets[kEnemyBulletSlots]{};
-
 namespace {
-
-// The game owns its records: they live until the program ends, also after the
-// engine has let go of every entry that points at them.
-std::vector<std::unique_ptr<Defender>> allDefenders;
-std::vector<std::unique_ptr<Turret>> allTurrets;
 
 const rynColor kBulletGlow = {1.0f, 0.8f, 0.8f, 0.4f};
 const int32_t kBulletLayer = 5;
@@ -27,9 +22,15 @@ constexpr float kDefenderFireInterval = 0.2f;
 constexpr int32_t kDefenderHitsToExplode = 20;
 constexpr int32_t kTurretHitsToExplode = 10;
 
-// Shared by every Defender: what they chase, and their (equal) mass.
-const rynRect* defenderTarget = nullptr;
-float defenderMass = 0.0f;
+struct EnemiesState {
+    RecordList<Defender> defenders;
+    RecordList<Turret> turrets;
+    // Shared by every Defender: what they chase, and their (equal) mass.
+    const rynRect* defenderTarget = nullptr;
+    float defenderMass = 0.0f;
+    BulletSlot bullets[kEnemyBulletSlots] = {};
+};
+EnemiesState state;
 
 struct MuzzleRow {
     float ox, oy; // muzzle from the turret's centre
@@ -51,17 +52,6 @@ const MuzzleRow& muzzleRow(int frame) {
     return kMuzzleTable[rynMathClampInt(frame, 0, kMuzzleRows - 1)];
 }
 
-int spriteFrames(int sprite) {
-    const int count = rynGraphicsGetCountOfImgInSprite(sprite);
-    return count > 0 ? count : 1; // an animator needs a frame
-}
-
-int makeAnimator(int sprite, float delay, int mode) {
-    const int animator = rynAnimatorCreate(spriteFrames(sprite), delay);
-    rynAnimatorSetExecutionMode(animator, mode);
-    return animator;
-}
-
 void show(Defender* d, int animator, int sprite) {
     d->currentAnimator = animator;
     d->currentSprite = sprite;
@@ -76,11 +66,11 @@ void applyForceAtCentre(int32_t body, const rynRect& rect, float fx, float fy) {
 // ---- Defenders ----------------------------------------------------------------------
 
 void defenderSetTarget(const rynRect* target) {
-    defenderTarget = target;
+    state.defenderTarget = target;
 }
 
 Defender* defenderCreate(void) {
-    Defender* d = allDefenders.emplace_back(std::make_unique<Defender>()).get();
+    Defender* d = recordAdd(state.defenders);
     d->alive = true;
     d->layer = 3;
     d->rect = {100.0f, 250.0f, 100.0f, 50.0f};
@@ -90,19 +80,22 @@ Defender* defenderCreate(void) {
     d->tag = {kTagDefender, d};
     rynDispManagerAdd(defenderDraw, d, &d->alive, nullptr, &d->layer);
     rynExecManagerAdd(defenderStep, d, &d->alive);
-    d->avoidAnimator = makeAnimator(demoRes.defenderAvoid, 0.02f, RYN_ANIMATOR_FORWARD_LOOP);
-    d->rotateAnimator = makeAnimator(demoRes.defenderRotate, 0.03f, RYN_ANIMATOR_FORWARD_ONCE);
-    d->fireAnimator = makeAnimator(demoRes.defenderFire, 0.01f, RYN_ANIMATOR_FORWARD_LOOP);
-    show(d, d->avoidAnimator, demoRes.defenderAvoid);
+    d->avoidAnimator =
+        spriteAnimatorCreate(demoResources().defenderAvoid, 0.02f, RYN_ANIMATOR_FORWARD_LOOP);
+    d->rotateAnimator =
+        spriteAnimatorCreate(demoResources().defenderRotate, 0.03f, RYN_ANIMATOR_FORWARD_ONCE);
+    d->fireAnimator =
+        spriteAnimatorCreate(demoResources().defenderFire, 0.01f, RYN_ANIMATOR_FORWARD_LOOP);
+    show(d, d->avoidAnimator, demoResources().defenderAvoid);
     rynPhysBodyDefSetUserData(&d->tag);
     rynPhysBodyDefSetPos(d->rect.x, d->rect.y);
     rynPhysBodyDefSetRectShapeType(d->rect.width, d->rect.height);
     rynPhysBodyDefSetDensity(1.0f);
-    rynPhysBodyDefSetFilterGroupIndex(-5);
+    rynPhysBodyDefSetFilterGroupIndex(kGroupEnemies);
     rynPhysBodyDefSetFixedRotation(true);
     rynPhysBodyDefSetPosListener(&d->rect.x, &d->rect.y);
     d->body = rynPhysBodyCreate();
-    defenderMass = rynPhysBodyGetMass(d->body);
+    state.defenderMass = rynPhysBodyGetMass(d->body);
     laserTargetAdd(&d->alive, &d->rect, defenderLaserHit, d);
     return d;
 }
@@ -117,16 +110,16 @@ void defenderStep(void* data) {
     Defender* d = static_cast<Defender*>(data);
     const float cx = rynRectMidX(&d->rect);
     const float cy = rynRectMidY(&d->rect);
-    applyForceAtCentre(d->body, d->rect, 0.0f, 2.0f * defenderMass);
+    applyForceAtCentre(d->body, d->rect, 0.0f, 2.0f * state.defenderMass);
 
     // Without a target every Defender idles as if the target were far away.
-    if (defenderTarget == nullptr ||
-        !rynMathIsInRangeFloat(rynRectMidX(defenderTarget) - cx, -1000.0f, 1000.0f)) {
-        show(d, d->avoidAnimator, demoRes.defenderAvoid);
+    if (state.defenderTarget == nullptr ||
+        !rynMathIsInRangeFloat(rynRectMidX(state.defenderTarget) - cx, -1000.0f, 1000.0f)) {
+        show(d, d->avoidAnimator, demoResources().defenderAvoid);
     } else {
         PositioningData pos;
-        pos.dx = rynRectMidX(defenderTarget) - cx;
-        pos.dy = rynRectMidY(defenderTarget) - cy;
+        pos.dx = rynRectMidX(state.defenderTarget) - cx;
+        pos.dy = rynRectMidY(state.defenderTarget) - cy;
         pos.farX = !rynMathIsInRangeFloat(pos.dx, -600.0f, 600.0f);
         pos.farY = !rynMathIsInRangeFloat(pos.dy, -40.0f, 40.0f);
         pos.turnToMirrored = pos.dx > 0.0f && d->facing == &kTexNormal;
@@ -134,23 +127,25 @@ void defenderStep(void* data) {
 
         if (pos.farX || pos.farY || pos.turn) {
             if (pos.turn) {
-                show(d, d->rotateAnimator, demoRes.defenderRotate);
+                show(d, d->rotateAnimator, demoResources().defenderRotate);
                 if (rynAnimatorIsLastFrameActive(d->rotateAnimator)) {
                     rynAnimatorSetIndex(d->rotateAnimator, 0);
                     d->facing = pos.turnToMirrored ? &kTexMirrored : &kTexNormal;
                 }
             } else {
-                show(d, d->avoidAnimator, demoRes.defenderAvoid);
+                show(d, d->avoidAnimator, demoResources().defenderAvoid);
                 if (pos.farY) {
-                    applyForceAtCentre(d->body, d->rect, 0.0f, rynMathSign(pos.dy) * defenderMass);
+                    applyForceAtCentre(d->body, d->rect, 0.0f,
+                                       rynMathSign(pos.dy) * state.defenderMass);
                 }
                 if (pos.farX) {
-                    applyForceAtCentre(d->body, d->rect, rynMathSign(pos.dx) * defenderMass, 0.0f);
+                    applyForceAtCentre(d->body, d->rect, rynMathSign(pos.dx) * state.defenderMass,
+                                       0.0f);
                 }
             }
         } else {
             rynPhysBodySetLinearVelocity(d->body, 0.0f, 0.0f);
-            show(d, d->fireAnimator, demoRes.defenderFire);
+            show(d, d->fireAnimator, demoResources().defenderFire);
             const float now = rynSystemGetElapsedSeconds();
             if (now - d->lastShot > kDefenderFireInterval) {
                 const float side = d->facing == &kTexNormal ? -400.0f : 400.0f;
@@ -161,7 +156,7 @@ void defenderStep(void* data) {
     }
 
     if (d->hits >= kDefenderHitsToExplode) {
-        explosionSpawn(demoRes.explosion, &d->rect, 0.0f, &kWhite);
+        explosionSpawn(demoResources().explosion, &d->rect, 0.0f, &kWhite);
         scoreAdd(5000);
         d->alive = false;
         rynPhysBodyDestroy(d->body);
@@ -175,15 +170,10 @@ void defenderDraw(void* data) {
     if (!demoIsVisible(d->rect, 20.0f)) {                      // 20: room for the shadow
         return;
     }
-    rynGraphicsSetBlendingMode(3);
-    if (shadowsEnabled) {
-        const rynRect shadow = {d->rect.x + 5.0f, d->rect.y + 5.0f, d->rect.width + 15.0f,
-                                d->rect.height + 15.0f};
-        rynGraphicsSetColor1(&kShadow);
-        rynGraphicsRenderSprite2(d->currentSprite, frame, &shadow, d->facing);
-    }
-    rynGraphicsSetColor1(&kWhite);
-    rynGraphicsRenderSprite2(d->currentSprite, frame, &d->rect, d->facing);
+    drawWithShadow(true, [d, frame](bool shadow) {
+        const rynRect rect = shadow ? shadowRect(d->rect, kShadowDropped) : d->rect;
+        rynGraphicsRenderSprite2(d->currentSprite, frame, &rect, d->facing);
+    });
 }
 
 void defenderLaserHit(void* data) {
@@ -196,9 +186,9 @@ void defenderLaserHit(void* data) {
 // ---- Turret -------------------------------------------------------------------------
 
 Turret* turretCreate(int32_t layer, float x, float y) {
-    Turret* t = allTurrets.emplace_back(std::make_unique<Turret>()).get();
+    Turret* t = recordAdd(state.turrets);
     t->layer = layer;
-    t->animator = makeAnimator(demoRes.turret, 0.25f, RYN_ANIMATOR_FORWARD_LOOP);
+    t->animator = spriteAnimatorCreate(demoResources().turret, 0.25f, RYN_ANIMATOR_FORWARD_LOOP);
     t->active = true;
     t->rect = {x, y, 48.0f, 70.0f};
     t->angle = 0.0f;
@@ -227,7 +217,7 @@ void turretStep(void* data) {
         enemyBulletFire(mx, my, mx + row.ax, my + row.ay);
     }
     if (t->hits >= kTurretHitsToExplode) {
-        explosionSpawn(demoRes.explosion, &t->rect, t->angle, &kWhite);
+        explosionSpawn(demoResources().explosion, &t->rect, t->angle, &kWhite);
         scoreAdd(4000);
         t->active = false;
         rynPhysBodyDestroy(t->body);
@@ -238,20 +228,16 @@ void turretStep(void* data) {
 void turretDraw(void* data) {
     const Turret* t = static_cast<const Turret*>(data);
     const int frame = rynAnimatorGetIndex(t->animator);
-    rynGraphicsSetBlendingMode(3);
-    if (shadowsEnabled) {
-        const rynRect shadow = {t->rect.x, t->rect.y, t->rect.width + 8.0f, t->rect.height + 8.0f};
-        rynGraphicsSetColor1(&kShadow);
-        rynGraphicsRenderSprite4(demoRes.turret, frame, &shadow, t->angle, &kCorner);
-    }
-    rynGraphicsSetColor1(&kWhite);
-    rynGraphicsRenderSprite4(demoRes.turret, frame, &t->rect, t->angle, &kCorner);
+    drawWithShadow(true, [t, frame](bool shadow) {
+        const rynRect rect = shadow ? shadowRect(t->rect, kShadowGrown) : t->rect;
+        rynGraphicsRenderSprite4(demoResources().turret, frame, &rect, t->angle, &kCorner);
+    });
 }
 
 // ---- Enemy bullets ------------------------------------------------------------------
 
 void enemyBulletsInit(void) {
-    for (BulletSlot& s : enemyBullets) {
+    for (BulletSlot& s : state.bullets) {
         s.inUse = false;
         s.spent = false;
     }
@@ -265,7 +251,7 @@ void enemyBulletFire(float x1, float y1, float x2, float y2) {
         return;
     }
     BulletSlot* slot = nullptr;
-    for (BulletSlot& s : enemyBullets) {
+    for (BulletSlot& s : state.bullets) {
         if (!s.inUse) {
             slot = &s;
             break;
@@ -286,7 +272,7 @@ void enemyBulletFire(float x1, float y1, float x2, float y2) {
     rynPhysBodyDefSetRestitution(0.2f);
     rynPhysBodyDefSetBullet(true);
     rynPhysBodyDefSetUserData(&slot->tag);
-    rynPhysBodyDefSetFilterGroupIndex(-5);
+    rynPhysBodyDefSetFilterGroupIndex(kGroupEnemies);
     rynPhysBodyDefSetPosListener(&slot->rect.x, &slot->rect.y);
     rynPhysBodyDefSetAngleListener(&slot->angle);
     slot->body = rynPhysBodyCreate();
@@ -301,24 +287,30 @@ void enemyBulletFire(float x1, float y1, float x2, float y2) {
 }
 
 void enemyBulletsStep(void*) {
-    bulletPoolStep(enemyBullets, kEnemyBulletSlots);
+    bulletPoolStep(state.bullets, kEnemyBulletSlots);
 }
 
 void enemyBulletsDraw(void*) {
-    for (const BulletSlot& s : enemyBullets) {
+    for (const BulletSlot& s : state.bullets) {
         if (!s.inUse) {
             continue;
         }
-        rynGraphicsSetBlendingMode(1);
+        rynGraphicsSetBlendingMode(kBlendAdd);
         rynGraphicsSetColor1(&kBulletGlow);
-        rynGraphicsRenderImg4(demoRes.ewpnBullet, &s.rect, s.angle, &kCorner);
+        rynGraphicsRenderImg4(demoResources().ewpnBullet, &s.rect, s.angle, &kCorner);
     }
 }
 
-int defendersCreated(void) {
-    return static_cast<int>(allDefenders.size());
+#ifdef VESK_TESTING
+veskTest::EnemiesProbe veskTest::enemies() {
+    return {state.bullets};
 }
 
-int turretsCreated(void) {
-    return static_cast<int>(allTurrets.size());
+int veskTest::defendersCreated() {
+    return static_cast<int>(state.defenders.size());
 }
+
+int veskTest::turretsCreated() {
+    return static_cast<int>(state.turrets.size());
+}
+#endif

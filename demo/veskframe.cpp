@@ -1,29 +1,42 @@
-// Start-up, resources, the frame, post-processing, slow motion and pause.
+// Start-up, resources, the frame, post-processing, slow motion and pause;
+// the frame's state: the resources, input records, camera, scene target and
+// the scene function.
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include "veskdemo.h"
 
-DemoResources demoRes;
-
-bool useFullScreen = true;
-rynKeyboardState keyboardState;
-rynMouseState mouseState;
-int mainCamera = -1;
-int sceneTarget = -1;
-int sceneTargetImage = -1;
-int frameTimer = -1;
-bool shadowsEnabled = true;
-int currentPostProcess = 0;
-rynRect titleLogoRect = {0.0f, 0.0f, 87.0f, 130.0f};
-rynEngineDesc demoDesc;
+#ifdef VESK_TESTING
+#include "veskdemo_testaccess.h"
+#endif
 
 namespace {
 
-demoSceneFunction sceneFunction = nullptr;
+constexpr bool kUseFullScreen = true;
+constexpr int kNoProgram = 0; // GLSL program 0: the fixed pipeline
+
+struct FrameState {
+    DemoResources res{};
+    rynEngineDesc desc{}; // the engine keeps its address
+    rynKeyboardState keyboard{};
+    rynMouseState mouse{};
+    int mainCamera = -1;
+    int sceneTarget = -1;
+    int sceneTargetImage = -1;
+    int frameTimer = -1;
+    bool shadowsEnabled = true;
+    int postProcess = kNoProgram; // the program the target is drawn through
+    demoSceneFunction scene = nullptr;
+    int32_t tracedScore = 0;
+    bool drawing = true; // false: benchmarks time the update alone
+};
+FrameState state;
+
 const rynColor kFinalColor = {1.0f, 1.0f, 1.0f, 1.0f};
 const rynRect kFullScreenRect = {0.0f, 0.0f, 1024.0f, 800.0f};
 const rynRect kWindowedRect = {0.0f, 0.0f, 1024.0f, 768.0f};
@@ -60,24 +73,22 @@ const char* sceneName(demoSceneFunction scene) {
     return "other";
 }
 
-int32_t tracedScore = 0;
-bool frameDrawing = true;
-
-void demoEndSlowMotion(void*) {
-    rynTimerUpdateDelaySeconds(frameTimer, 0.016f);
-    demoSelectPostProcess(0);
+void endSlowMotion(void*) {
+    rynTimerUpdateDelaySeconds(state.frameTimer, kFramePeriod);
+    demoSelectPostProcess(kPostNone);
 }
 
 void fillDescriptor() {
-    demoDesc.loopCallback = demoListenInput;
-    demoDesc.width = static_cast<int32_t>(kScreenWidth);
-    demoDesc.height = static_cast<int32_t>(kScreenHeight);
-    demoDesc.fullScreen = useFullScreen;
-    demoDesc.showCursor = !useFullScreen;
-    demoDesc.title = "Vesk Demo";
-    demoDesc.resourceFolder = "\\rsc\\VeskDemo\\";
-    demoDesc.icon = nullptr;
-    demoDesc.instance = nullptr; // no instance handle on this platform
+    rynEngineDesc& desc = state.desc;
+    desc.loopCallback = demoListenInput;
+    desc.width = static_cast<int32_t>(kScreenWidth);
+    desc.height = static_cast<int32_t>(kScreenHeight);
+    desc.fullScreen = kUseFullScreen;
+    desc.showCursor = !kUseFullScreen;
+    desc.title = "Vesk Demo";
+    desc.resourceFolder = "\\rsc\\VeskDemo\\";
+    desc.icon = nullptr;
+    desc.instance = nullptr; // no instance handle on this platform
 }
 
 } // namespace
@@ -86,28 +97,29 @@ void fillDescriptor() {
 // program onto the screen.
 void demoDrawFrame(void) {
     rynGraphicsBeginScene();
-    rynGraphicsSetRenderingTarget(sceneTarget);
+    rynGraphicsSetRenderingTarget(state.sceneTarget);
     rynGraphicsClearRenderingTarget();
-    rynGraphicsActiveCam(mainCamera);
-    if (sceneFunction != nullptr) {
-        sceneFunction();
+    rynGraphicsActiveCam(state.mainCamera);
+    if (state.scene != nullptr) {
+        state.scene();
     }
     rynDispManagerExecute();
     rynPhysRendererExecute();
     rynGraphicsSetRenderingTarget(-1);
 
-    rynGraphicsSetBlendingMode(0);
+    rynGraphicsSetBlendingMode(kBlendOff);
     rynGraphicsActiveCam(-1);
     rynGraphicsSetColor1(&kFinalColor);
-    rynGraphicsActiveGLSLShader(currentPostProcess);
-    rynGraphicsRenderImg0(sceneTargetImage, useFullScreen ? &kFullScreenRect : &kWindowedRect);
-    rynGraphicsActiveGLSLShader(0);
+    rynGraphicsActiveGLSLShader(state.postProcess);
+    rynGraphicsRenderImg0(state.sceneTargetImage,
+                          kUseFullScreen ? &kFullScreenRect : &kWindowedRect);
+    rynGraphicsActiveGLSLShader(kNoProgram);
     rynGraphicsEndScene();
 }
 
 bool demoStartUp(void) {
     fillDescriptor();
-    rynEngineInit(&demoDesc); // a failed start shows in the capability report
+    rynEngineInit(&state.desc); // a failed start shows in the capability report
     if (!demoWriteCapabilityReport()) {
         return false;
     }
@@ -140,26 +152,31 @@ bool demoWriteCapabilityReport(void) {
     const bool glsl = rynGraphicsIsSupportGLSL();
     const bool rectTex = rynGraphicsIsSupportRectTex();
     const bool fbo = rynGraphicsIsSupportFBOSupport();
-    // An unwritable report does not stop the game: the capabilities decide.
-    if (FILE* log = std::fopen("log.txt", "w")) {
-        std::fputs(glsl ? "GLSL is OK \n" : "GLSL is MISSING \n", log);
-        std::fputs(rectTex ? "Rect Texture is OK \n" : "Rect Texture is MISSING \n", log);
-        std::fputs(fbo ? "FBO is OK \n" : "FBO is MISSING \n", log);
-        std::fclose(log);
+    FILE* log = std::fopen("log.txt", "w");
+    if (log == nullptr) {
+        // An unwritable report does not stop the game (the capabilities
+        // decide), but the player hears why there is none.
+        std::fprintf(stderr, "VeskDemo: cannot write log.txt: %s\n", std::strerror(errno));
+        return glsl && rectTex && fbo;
     }
+    std::fputs(glsl ? "GLSL is OK \n" : "GLSL is MISSING \n", log);
+    std::fputs(rectTex ? "Rect Texture is OK \n" : "Rect Texture is MISSING \n", log);
+    std::fputs(fbo ? "FBO is OK \n" : "FBO is MISSING \n", log);
+    std::fclose(log);
     return glsl && rectTex && fbo;
 }
 
 void demoLoadResources(void) {
-    DemoResources& r = demoRes;
+    DemoResources& r = state.res;
     r.music = rynAudioCreate("VeskDemo.mp3", false);
-    static const char* const kFragments[7] = {
+    // Program n is built from fragment n - 1.
+    static const char* const kFragments[kPostShockWave] = {
         "GLSLScript/grayscale.frag", "GLSLScript/sharpen.frag", "GLSLScript/diognalblur.frag",
         "GLSLScript/inverted.frag",  "GLSLScript/emboss.frag",  "GLSLScript/multiplier.frag",
         "GLSLScript/shockwave.frag"};
-    r.postProcess[0] = 0;
-    for (int i = 0; i < 7; ++i) {
-        r.postProcess[i + 1] = rynGraphicsCreateGLSLShader("GLSLScript/fixed.vert", kFragments[i]);
+    r.postProcess[kPostNone] = kNoProgram;
+    for (int n = kPostGrayscale; n <= kPostShockWave; ++n) {
+        r.postProcess[n] = rynGraphicsCreateGLSLShader("GLSLScript/fixed.vert", kFragments[n - 1]);
     }
     r.electricalHose = rynGraphicsCreateImg("ElectricGate/ElectricalHose.TGA");
     r.font = rynGraphicsCreateFont("rynFont.TGA");
@@ -236,78 +253,76 @@ void demoInitScene(void) {
     rynGraphicsSetBatching(true);
     rynDispManagerSetCullRegion(0.0f, 0.0f, 1024.0f, 768.0f);
     rynDispManagerSetLayerCount(10);
-    mainCamera = rynGraphicsCreateCam();
+    state.mainCamera = rynGraphicsCreateCam();
     demoLoadResources();
-    titleLogoRect.x = kScreenWidth / 2.0f - titleLogoRect.width / 2.0f;
-    titleLogoRect.y = kScreenHeight / 2.0f - titleLogoRect.height / 2.0f;
     demoCreatePhysicsWorld();
-    sceneTarget = rynGraphicsCreateRenderingTarget(1024, 512, 3);
-    sceneTargetImage = rynGraphicsRenderingTargetGetImgID(sceneTarget);
-    rynGraphicsActiveGLSLShader(0);
-    rynAudioPlay(demoRes.music);
+    state.sceneTarget = rynGraphicsCreateRenderingTarget(1024, 512, 3);
+    state.sceneTargetImage = rynGraphicsRenderingTargetGetImgID(state.sceneTarget);
+    rynGraphicsActiveGLSLShader(kNoProgram);
+    rynAudioPlay(state.res.music);
     demoSetScene(titleScreen);
-    frameTimer = rynTimerCreate(0.016f, nullptr, demoFrame);
+    state.frameTimer = rynTimerCreate(kFramePeriod, nullptr, demoFrame);
 }
 
 void demoListenInput(void) {
-    rynInputListenKeyboard(&keyboardState);
-    rynInputListenMouse(&mouseState);
-    rynKeybBehaviourExecute(&keyboardState);
+    rynInputListenKeyboard(&state.keyboard);
+    rynInputListenMouse(&state.mouse);
+    rynKeybBehaviourExecute(&state.keyboard);
 }
 
 void demoFrame(void*) {
-    rynInteractionManagerExecute(&keyboardState, &mouseState);
+    rynInteractionManagerExecute(&state.keyboard, &state.mouse);
     rynPhysWorldUpdate();
     rynExecManagerExecute();
 
-    if (frameDrawing) {
+    if (state.drawing) {
         demoDrawFrame();
-    } else if (sceneFunction != nullptr) {
-        sceneFunction();
+    } else if (state.scene != nullptr) {
+        state.scene();
     }
 
-    if (hud.score != tracedScore) {
-        tracedScore = hud.score;
-        demoTrace("score %d", static_cast<int>(tracedScore));
+    if (hudScore() != state.tracedScore) {
+        state.tracedScore = hudScore();
+        demoTrace("score %d", static_cast<int>(state.tracedScore));
     }
     // Checked every frame: holding Escape restarts the credits each frame.
-    if (keyboardState.ESCAPE) {
+    if (state.keyboard.ESCAPE) {
         creditsStart();
     }
 }
 
 void demoSetScene(demoSceneFunction scene) {
-    if (scene != sceneFunction) {
+    if (scene != state.scene) {
         demoTrace("scene %s", sceneName(scene));
     }
-    sceneFunction = scene;
+    state.scene = scene;
 }
 
 demoSceneFunction demoGetScene(void) {
-    return sceneFunction;
+    return state.scene;
 }
 
 void demoSelectPostProcess(int number) {
-    shadowsEnabled = false;
-    if (number >= 1 && number <= 7) {
-        currentPostProcess = demoRes.postProcess[number];
+    state.shadowsEnabled = false;
+    if (number >= kPostGrayscale && number <= kPostShockWave) {
+        state.postProcess = state.res.postProcess[number];
     } else {
-        currentPostProcess = 0;
-        shadowsEnabled = true;
+        state.postProcess = kNoProgram;
+        state.shadowsEnabled = true;
     }
 }
 
 void demoStartSlowMotion(void) {
-    rynTimerUpdateDelaySeconds(frameTimer, 0.1f);
-    demoSelectPostProcess(1);
-    rynScheduledManagerAdd1(demoEndSlowMotion, nullptr, 3.0f);
+    rynTimerUpdateDelaySeconds(state.frameTimer, kSlowMotionFramePeriod);
+    demoSelectPostProcess(kPostGrayscale);
+    rynScheduledManagerAdd1(endSlowMotion, nullptr, kSlowMotionSeconds);
 }
 
 void demoToggleFramePause(bool pause) {
     if (pause) {
-        rynTimerStop(frameTimer);
+        rynTimerStop(state.frameTimer);
     } else {
-        rynTimerStart(frameTimer);
+        rynTimerStart(state.frameTimer);
     }
 }
 
@@ -324,12 +339,25 @@ void demoTrace(const char* format, ...) {
     std::fflush(stderr);
 }
 
-bool demoIsVisible(const rynRect& rect, float pad) {
-    const rynRect grown = {rect.x - pad, rect.y - pad, rect.width + 2.0f * pad,
-                           rect.height + 2.0f * pad};
-    return rynDispManagerIsVisible(&grown);
+const DemoResources& demoResources(void) {
+    return state.res;
+}
+
+int demoMainCamera(void) {
+    return state.mainCamera;
+}
+
+bool demoShadowsEnabled(void) {
+    return state.shadowsEnabled;
 }
 
 void demoSetFrameDrawing(bool drawing) {
-    frameDrawing = drawing;
+    state.drawing = drawing;
 }
+
+#ifdef VESK_TESTING
+veskTest::FrameProbe veskTest::frame() {
+    return {state.desc, state.sceneTarget, state.sceneTargetImage, state.postProcess,
+            state.shadowsEnabled};
+}
+#endif

@@ -5,13 +5,14 @@
 
 #include "veskdemo.h"
 
-HudState hud{};
+#ifdef VESK_TESTING
+#include "veskdemo_testaccess.h"
+#endif
 
 namespace {
 
 // Drawn last, over the whole world.
 const int32_t kHudLayer = 10;
-bool registered = false;
 
 // Welcome text: the game's makers are the engine's own team, named as such.
 const char kWelcomeLine1[] = "Welcome Q2K";
@@ -37,8 +38,37 @@ constexpr float kCockpitFrameDelay = 0.2f;
 
 enum BarState : int32_t { kClosed = 0, kOpen = 1, kClosing = 2, kOpening = 3 };
 
-// What the last hudDraw wrote; the score field doubles as the formatting buffer.
-HudTexts lastTexts{};
+// The numbers the last hudDraw wrote; the score's doubles as the formatting buffer.
+struct HudTexts {
+    char score[16];
+    char ammo[16];
+    char bombs[16];
+};
+
+struct HudState {
+    bool displayFlag = false;
+    bool hidden = false;
+    bool translucent = false;
+    bool engineLamp = false;
+    bool dangerLamp = false;
+    int32_t score = 0;
+    int32_t ammo[kSlots] = {};
+    int32_t bombs[kSlots] = {};
+    int32_t selectedWeapon = 0;
+    int32_t selectedBomb = 0;
+    int ammoBarAnimator = 0;
+    int bombBarAnimator = 0;
+    int32_t ammoBarState = kClosed;
+    int32_t bombBarState = kClosed;
+    int cockpitAnimator = 0;
+    rynRect healthRect = {};
+    rynRect healthTex = {};
+    rynRect armorRect = {};
+    rynRect armorTex = {};
+    bool registered = false; // the display entry and the animators exist
+    HudTexts lastTexts = {};
+};
+HudState state;
 
 bool validSlot(int32_t slot) {
     return slot >= 0 && slot < kSlots;
@@ -63,11 +93,11 @@ void selectSlot(int32_t& selected, int32_t slot, int32_t& state, int animator) {
     }
     if (slot == 0 && selected != 0) {
         state = kClosing;
-        rynAnimatorSetExecutionMode(animator, RYN_ANIMATOR_BACKWARD_ONCE);
+        animatorRunOnce(animator, false);
     }
     if (selected == 0 && slot != 0) {
         state = kOpening;
-        rynAnimatorSetExecutionMode(animator, RYN_ANIMATOR_FORWARD_ONCE);
+        animatorRunOnce(animator, true);
     }
     selected = slot;
 }
@@ -82,157 +112,166 @@ void drawBar(int sprite, int animator, int32_t& state, const rynRect& rect) {
     rynGraphicsRenderSprite0(sprite, rynAnimatorGetIndex(animator), &rect);
 }
 
-int animatorOver(int sprite, float delay, int mode) {
-    const int frames = rynGraphicsGetCountOfImgInSprite(sprite);
-    const int animator = rynAnimatorCreate(frames > 0 ? frames : 1, delay);
-    rynAnimatorSetExecutionMode(animator, mode);
-    return animator;
-}
-
 } // namespace
 
 void hudInit(void) {
-    hud.displayFlag = true;
-    hud.hidden = false;
-    hud.translucent = false;
-    hud.engineLamp = true;
-    hud.dangerLamp = true;
-    hud.score = 0;
+    state.displayFlag = true;
+    state.hidden = false;
+    state.translucent = false;
+    state.engineLamp = true;
+    state.dangerLamp = true;
+    state.score = 0;
     for (int32_t i = 0; i < kSlots; ++i) {
-        hud.ammo[i] = 0;
-        hud.bombs[i] = 0;
+        state.ammo[i] = 0;
+        state.bombs[i] = 0;
     }
-    hud.selectedWeapon = 0;
-    hud.selectedBomb = 0;
-    hud.ammoBarState = kClosed;
-    hud.bombBarState = kClosed;
-    hud.healthRect = {159.0f, 11.0f, 66.0f, 69.0f};
-    hud.healthTex = {0.0f, 0.0f, 1.0f, 1.0f};
-    hud.armorRect = {236.0f, 11.0f, 66.0f, 69.0f};
-    hud.armorTex = {0.0f, 0.0f, 1.0f, 1.0f};
-    lastTexts = HudTexts{};
+    state.selectedWeapon = 0;
+    state.selectedBomb = 0;
+    state.ammoBarState = kClosed;
+    state.bombBarState = kClosed;
+    state.healthRect = {159.0f, 11.0f, 66.0f, 69.0f};
+    state.healthTex = {0.0f, 0.0f, 1.0f, 1.0f};
+    state.armorRect = {236.0f, 11.0f, 66.0f, 69.0f};
+    state.armorTex = {0.0f, 0.0f, 1.0f, 1.0f};
+    state.lastTexts = HudTexts{};
     // A second set-up resets the values but keeps the one display entry and
     // its animators, so the panel is never drawn twice.
-    if (registered) {
-        rynAnimatorSetIndex(hud.ammoBarAnimator, 0);
-        rynAnimatorSetExecutionMode(hud.ammoBarAnimator, RYN_ANIMATOR_HOLD);
-        rynAnimatorSetIndex(hud.bombBarAnimator, 0);
-        rynAnimatorSetExecutionMode(hud.bombBarAnimator, RYN_ANIMATOR_HOLD);
+    if (state.registered) {
+        rynAnimatorSetIndex(state.ammoBarAnimator, 0);
+        rynAnimatorSetExecutionMode(state.ammoBarAnimator, RYN_ANIMATOR_HOLD);
+        rynAnimatorSetIndex(state.bombBarAnimator, 0);
+        rynAnimatorSetExecutionMode(state.bombBarAnimator, RYN_ANIMATOR_HOLD);
         return;
     }
-    registered = true;
-    hud.ammoBarAnimator = animatorOver(demoRes.hudAmmoBar, kBarFrameDelay, RYN_ANIMATOR_HOLD);
-    hud.bombBarAnimator = animatorOver(demoRes.hudBombBar, kBarFrameDelay, RYN_ANIMATOR_HOLD);
-    hud.cockpitAnimator =
-        animatorOver(demoRes.hudCockpitStill, kCockpitFrameDelay, RYN_ANIMATOR_FORWARD_LOOP);
-    rynDispManagerAdd(hudDraw, nullptr, &hud.displayFlag, nullptr, &kHudLayer);
+    state.registered = true;
+    state.ammoBarAnimator =
+        spriteAnimatorCreate(demoResources().hudAmmoBar, kBarFrameDelay, RYN_ANIMATOR_HOLD);
+    state.bombBarAnimator =
+        spriteAnimatorCreate(demoResources().hudBombBar, kBarFrameDelay, RYN_ANIMATOR_HOLD);
+    state.cockpitAnimator = spriteAnimatorCreate(demoResources().hudCockpitStill,
+                                                 kCockpitFrameDelay, RYN_ANIMATOR_FORWARD_LOOP);
+    rynDispManagerAdd(hudDraw, nullptr, &state.displayFlag, nullptr, &kHudLayer);
 }
 
 void hudDraw(void*) {
-    lastTexts = HudTexts{};
-    if (hud.hidden) {
+    state.lastTexts = HudTexts{};
+    if (state.hidden) {
         return;
     }
-    const DemoResources& r = demoRes;
+    const DemoResources& r = demoResources();
     rynGraphicsActiveCam(-1);
-    rynGraphicsSetBlendingMode(3);
-    rynGraphicsSetColor0(1.0f, 1.0f, 1.0f, hud.translucent ? 0.3f : 1.0f);
+    rynGraphicsSetBlendingMode(kBlendAlpha);
+    rynGraphicsSetColor0(1.0f, 1.0f, 1.0f, state.translucent ? 0.3f : 1.0f);
 
     rynGraphicsRenderImg0(r.hudLayout, &kPanelRect);
-    rynGraphicsRenderImg2(r.hudHealth, &hud.healthRect, &hud.healthTex);
-    rynGraphicsRenderImg2(r.hudArmor, &hud.armorRect, &hud.armorTex);
-    if (hud.engineLamp) {
+    rynGraphicsRenderImg2(r.hudHealth, &state.healthRect, &state.healthTex);
+    rynGraphicsRenderImg2(r.hudArmor, &state.armorRect, &state.armorTex);
+    if (state.engineLamp) {
         rynGraphicsRenderImg0(r.hudEngineLed, &kEngineLampRect);
     }
-    if (hud.dangerLamp) {
+    if (state.dangerLamp) {
         rynGraphicsRenderImg0(r.hudDangerLed, &kDangerLampRect);
     }
 
-    drawBar(r.hudAmmoBar, hud.ammoBarAnimator, hud.ammoBarState, kAmmoBarRect);
-    drawBar(r.hudBombBar, hud.bombBarAnimator, hud.bombBarState, kBombBarRect);
+    drawBar(r.hudAmmoBar, state.ammoBarAnimator, state.ammoBarState, kAmmoBarRect);
+    drawBar(r.hudBombBar, state.bombBarAnimator, state.bombBarState, kBombBarRect);
 
-    if (hud.selectedWeapon != 0) {
-        const int frame = hud.selectedWeapon - 1;
+    if (state.selectedWeapon != 0) {
+        const int frame = state.selectedWeapon - 1;
         rynGraphicsRenderSprite0(r.hudWeapon, frame, &kWeaponIconRect);
         rynGraphicsRenderSprite0(r.hudWeaponTxt, frame, &kWeaponCaptionRect);
         rynGraphicsRenderSprite0(r.hudWeaponBtn, frame, &kWeaponButtonRect);
     }
-    rynGraphicsRenderSprite0(r.hudBomb, hud.selectedBomb, &kBombRect);
+    rynGraphicsRenderSprite0(r.hudBomb, state.selectedBomb, &kBombRect);
     rynGraphicsRenderImg0(r.hudBombPanelShadow, &kBombRect);
-    rynGraphicsRenderSprite0(r.hudCockpitStill, rynAnimatorGetIndex(hud.cockpitAnimator),
+    rynGraphicsRenderSprite0(r.hudCockpitStill, rynAnimatorGetIndex(state.cockpitAnimator),
                              &kCockpitRect);
     rynGraphicsRenderImg0(r.hudCockpitGlow, &kCockpitRect);
 
-    rynGraphicsSetBlendingMode(1);
-    rynStringFormatInt(8, lastTexts.score, hud.score);
-    rynGraphicsRenderText(r.font, 0, 15.0f, 476.0f, 48.0f, 0.0f, "%s", lastTexts.score);
+    rynGraphicsSetBlendingMode(kBlendAdd);
+    rynStringFormatInt(8, state.lastTexts.score, state.score);
+    rynGraphicsRenderText(r.font, 0, 15.0f, 476.0f, 48.0f, 0.0f, "%s", state.lastTexts.score);
     rynGraphicsRenderText(r.font, 0, 12.0f, 700.0f, 60.0f, 0.0f, "%s", kWelcomeLine1);
     rynGraphicsRenderText(r.font, 0, 12.0f, 702.0f, 45.0f, 0.0f, "%s", kWelcomeLine2);
     rynGraphicsRenderText(r.font, 0, 12.0f, 705.0f, 30.0f, 0.0f, "%s", kAuthorsLine1);
     rynGraphicsRenderText(r.font, 0, 12.0f, 710.0f, 15.0f, 0.0f, "%s", kAuthorsLine2);
-    if (hud.ammoBarState == kOpen) {
-        rynStringFormatInt(3, lastTexts.ammo, hud.ammo[hud.selectedWeapon]);
-        rynGraphicsRenderText(r.font, 0, 12.0f, 372.0f, 56.0f, 0.0f, "%s", lastTexts.ammo);
+    if (state.ammoBarState == kOpen) {
+        rynStringFormatInt(3, state.lastTexts.ammo, state.ammo[state.selectedWeapon]);
+        rynGraphicsRenderText(r.font, 0, 12.0f, 372.0f, 56.0f, 0.0f, "%s", state.lastTexts.ammo);
     }
-    if (hud.bombBarState == kOpen) {
-        rynStringFormatInt(3, lastTexts.bombs, hud.bombs[hud.selectedBomb]);
-        rynGraphicsRenderText(r.font, 0, 12.0f, 628.0f, 56.0f, 0.0f, "%s", lastTexts.bombs);
+    if (state.bombBarState == kOpen) {
+        rynStringFormatInt(3, state.lastTexts.bombs, state.bombs[state.selectedBomb]);
+        rynGraphicsRenderText(r.font, 0, 12.0f, 628.0f, 56.0f, 0.0f, "%s", state.lastTexts.bombs);
     }
 
-    rynGraphicsActiveCam(mainCamera);
+    rynGraphicsActiveCam(demoMainCamera());
 }
 
 void hudSelectWeapon(int32_t slot) {
-    selectSlot(hud.selectedWeapon, slot, hud.ammoBarState, hud.ammoBarAnimator);
+    selectSlot(state.selectedWeapon, slot, state.ammoBarState, state.ammoBarAnimator);
 }
 
 void hudSelectBomb(int32_t slot) {
-    selectSlot(hud.selectedBomb, slot, hud.bombBarState, hud.bombBarAnimator);
+    selectSlot(state.selectedBomb, slot, state.bombBarState, state.bombBarAnimator);
 }
 
 void hudSetAmmo(int32_t slot, int32_t count) {
     if (validSlot(slot)) {
-        hud.ammo[slot] = count;
+        state.ammo[slot] = count;
     }
 }
 
 void hudSetBombs(int32_t slot, int32_t count) {
     if (validSlot(slot)) {
-        hud.bombs[slot] = count;
+        state.bombs[slot] = count;
     }
 }
 
 // The bar keeps its bottom edge and shows the matching lower part of its image.
 void hudSetHealth(int32_t value) {
     const float v = clampGauge(value);
-    hud.healthRect.height = 0.69f * v;
-    hud.healthTex.height = 0.01f * v;
+    state.healthRect.height = 0.69f * v;
+    state.healthTex.height = 0.01f * v;
 }
 
 void hudSetArmor(int32_t value) {
     const float v = clampGauge(value);
-    hud.armorRect.height = 0.69f * v;
-    hud.armorTex.height = 0.01f * v;
+    state.armorRect.height = 0.69f * v;
+    state.armorTex.height = 0.01f * v;
 }
 
 void hudSetVisible(bool visible) {
-    hud.displayFlag = visible;
+    state.displayFlag = visible;
 }
 
 void hudHide(void) {
-    hud.hidden = true;
+    state.hidden = true;
 }
 
 void hudSetTranslucent(bool translucent) {
-    hud.translucent = translucent;
+    state.translucent = translucent;
 }
 
 // Saturates instead of wrapping round to a negative score.
 void scoreAdd(int32_t points) {
-    const int64_t sum = static_cast<int64_t>(hud.score) + points;
-    hud.score = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+    const int64_t sum = static_cast<int64_t>(state.score) + points;
+    state.score = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
-const HudTexts* hudLastTexts(void) {
-    return &lastTexts;
+int32_t hudScore(void) {
+    return state.score;
 }
+
+#ifdef VESK_TESTING
+veskTest::HudProbe veskTest::hud() {
+    HudState& h = state;
+    return {h.displayFlag,    h.hidden,          h.translucent,
+            h.engineLamp,     h.dangerLamp,      h.score,
+            h.ammo,           h.bombs,           h.selectedWeapon,
+            h.selectedBomb,   h.ammoBarAnimator, h.bombBarAnimator,
+            h.ammoBarState,   h.bombBarState,    h.cockpitAnimator,
+            h.healthRect,     h.healthTex,       h.armorRect,
+            h.armorTex,       h.lastTexts.score, h.lastTexts.ammo,
+            h.lastTexts.bombs};
+}
+#endif

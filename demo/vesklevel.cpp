@@ -3,20 +3,27 @@
 
 #include "veskdemo.h"
 
+#ifdef VESK_TESTING
+#include "veskdemo_testaccess.h"
+#endif
+
 namespace {
 
 // Elevator travel: back and forth between these heights, one fixed step per frame.
 constexpr float kElevatorBottom = -10.0f;
 constexpr float kElevatorTop = 425.0f;
 constexpr float kElevatorSpeed = 50.0f;
-constexpr float kElevatorStep = 0.016f;
-constexpr float kElevatorWait = 1.0f;   // seconds at each end
-constexpr float kElevatorTravel = 2.0f; // seconds before an end can stop it again
+constexpr float kElevatorStep = kFramePeriod; // the normal frame's, also in slow motion
+constexpr float kElevatorWait = 1.0f;         // seconds at each end
+constexpr float kElevatorTravel = 2.0f;       // seconds before an end can stop it again
 
-Prop* elevatorCar = nullptr;
-int elevatorModifier = -1;
-bool elevatorPaused = false;
-float elevatorChangeTime = 0.0f;
+struct LevelState {
+    Prop* elevatorCar = nullptr; // owned by the scenery
+    int elevatorModifier = -1;
+    bool elevatorPaused = false;
+    float elevatorChangeTime = 0.0f;
+};
+LevelState state;
 
 void staticBoxCreate(float x, float y, float w, float h) {
     rynPhysBodyDefSetPos(x, y);
@@ -26,47 +33,49 @@ void staticBoxCreate(float x, float y, float w, float h) {
 }
 
 void elevatorCreate() {
+    const DemoResources& r = demoResources();
     for (int i = 0; i < 34; ++i) {
-        propCreate(demoRes.elevatorPart, 1, 1219.0f, 32.0f + 20.0f * static_cast<float>(i), 28.0f,
-                   20.0f, false);
+        propCreate(r.elevatorPart, 1, 1219.0f, 32.0f + 20.0f * static_cast<float>(i), 28.0f, 20.0f,
+                   false);
     }
     // No body: the car is scenery that only looks like it carries things.
-    elevatorCar = propCreate(demoRes.elevator, 1, 1174.0f, 470.0f, 74.0f, 134.0f, false);
+    state.elevatorCar = propCreate(r.elevator, 1, 1174.0f, 470.0f, 74.0f, 134.0f, false);
     // Starting outside its range, the car is put at the bottom, moving up.
-    elevatorModifier = rynValueModifierCreate(RYN_VALUE_MODIFIER_BOUNCE, &elevatorCar->rect.y,
-                                              kElevatorBottom, kElevatorTop, kElevatorSpeed, 0.0f);
+    state.elevatorModifier =
+        rynValueModifierCreate(RYN_VALUE_MODIFIER_BOUNCE, &state.elevatorCar->rect.y,
+                               kElevatorBottom, kElevatorTop, kElevatorSpeed, 0.0f);
     rynExecManagerAdd(elevatorStep, nullptr, nullptr);
 }
 
 void startArea() {
-    propCreate(demoRes.label, 1, 725.0f, 550.0f, 42.0f, 16.0f, false);
-    propCreate(demoRes.hut, 1, 820.0f, 470.0f, 160.0f, 80.0f, false);
+    const DemoResources& r = demoResources();
+    propCreate(r.label, 1, 725.0f, 550.0f, 42.0f, 16.0f, false);
+    propCreate(r.hut, 1, 820.0f, 470.0f, 160.0f, 80.0f, false);
     for (float x : {790.0f, 918.0f, 1046.0f}) {
-        platformCreate(demoRes.platform, 1, x, 450.0f, 128.0f, 24.0f, false);
+        platformCreate(r.platform, 1, x, 450.0f, 128.0f, 24.0f, false);
     }
     for (int i = 0; i < 12; ++i) {
-        propCreate(demoRes.fence, 3, 790.0f + 32.0f * static_cast<float>(i), 470.0f, 32.0f, 32.0f,
-                   false);
+        propCreate(r.fence, 3, 790.0f + 32.0f * static_cast<float>(i), 470.0f, 32.0f, 32.0f, false);
     }
     barrelCreate(1, 810.0f, 475.0f, false);
-    dynamicPropCreate(demoRes.cargoBox, 1, 1046.0f, 470.0f, 32.0f, 32.0f, true);
-    propCreate(demoRes.door, 1, 3000.0f, 32.0f, 54.0f, 46.0f, false);
+    dynamicPropCreate(r.cargoBox, 1, 1046.0f, 470.0f, 32.0f, 32.0f, true);
+    propCreate(r.door, 1, 3000.0f, 32.0f, 54.0f, 46.0f, false);
 }
 
 void decorations() {
-    propCreate(demoRes.clawOthers, 1, 700.0f, 32.0f, 212.0f, 128.0f, false);
-    propCreate(demoRes.clawOthers, 1, 2000.0f, 32.0f, 212.0f, 128.0f, false);
-    propCreate(demoRes.clawPit, 1, 200.0f, 20.0f, 128.0f, 64.0f, false);
-    lampCreate(demoRes.particleLit, 205.0f, 62.0f, 20.0f, 20.0f, 1.0f, 0.0f, 0.0f, 0.4f, 8.0f,
-               0.5f);
-    lampCreate(demoRes.particleLit, 306.0f, 62.0f, 20.0f, 20.0f, 1.0f, 0.0f, 0.0f, 0.4f, 8.5f,
-               0.5f);
+    const DemoResources& r = demoResources();
+    propCreate(r.clawOthers, 1, 700.0f, 32.0f, 212.0f, 128.0f, false);
+    propCreate(r.clawOthers, 1, 2000.0f, 32.0f, 212.0f, 128.0f, false);
+    propCreate(r.clawPit, 1, 200.0f, 20.0f, 128.0f, 64.0f, false);
+    lampCreate(r.particleLit, 205.0f, 62.0f, 20.0f, 20.0f, 1.0f, 0.0f, 0.0f, 0.4f, 8.0f, 0.5f);
+    lampCreate(r.particleLit, 306.0f, 62.0f, 20.0f, 20.0f, 1.0f, 0.0f, 0.0f, 0.4f, 8.5f, 0.5f);
 }
 
 void airVents() {
+    const DemoResources& r = demoResources();
     for (float x :
          {1400.0f, 1800.0f, 2200.0f, 2600.0f, 3000.0f, 4400.0f, 4800.0f, 5200.0f, 5600.0f}) {
-        animatedPropCreate(demoRes.airVent, 1, x, 500.0f, 64.0f, 70.0f, 0.05f, false);
+        animatedPropCreate(r.airVent, 1, x, 500.0f, 64.0f, 70.0f, 0.05f, false);
     }
 }
 
@@ -118,7 +127,7 @@ void electricGates() {
 }
 
 void defenders() {
-    defenderSetTarget(&clawBodyRect);
+    defenderSetTarget(clawBodyRect());
     for (int i = 0; i < 10; ++i) {
         Defender* defender = defenderCreate();
         defenderPlace(defender, 4800.0f + 300.0f * static_cast<float>(i),
@@ -127,11 +136,12 @@ void defenders() {
 }
 
 void neonSigns() {
-    neonCreate(demoRes.neonQ2K, 300.0f, 510.0f, 128.0f, 64.0f);
-    neonCreate(demoRes.neonQ2KParty, 310.0f, 300.0f, 64.0f, 256.0f);
+    const DemoResources& r = demoResources();
+    neonCreate(r.neonQ2K, 300.0f, 510.0f, 128.0f, 64.0f);
+    neonCreate(r.neonQ2KParty, 310.0f, 300.0f, 64.0f, 256.0f);
     for (int i = 0; i < 5; ++i) {
-        blinkingNeonCreate(demoRes.neonQ2KSymbol, 350.0f, 320.0f + 40.0f * static_cast<float>(i),
-                           64.0f, 64.0f, 8.0f + 0.1f * static_cast<float>(i), 0.5f);
+        blinkingNeonCreate(r.neonQ2KSymbol, 350.0f, 320.0f + 40.0f * static_cast<float>(i), 64.0f,
+                           64.0f, 8.0f + 0.1f * static_cast<float>(i), 0.5f);
     }
 }
 
@@ -140,7 +150,7 @@ void neonSigns() {
 void levelBuild(void) {
     laserSystemInit();
     cameraFollowInit();
-    cameraFollowTrack(&clawBodyRect.x, &clawPrevBodyRect.x);
+    cameraFollowVehicle();
 
     for (int i = 0; i < 60; ++i) {
         for (int j = 0; j < 3; ++j) {
@@ -193,29 +203,28 @@ void levelBuild(void) {
     explosionsInit();
     debrisInit();
 
-    // The vehicle rises out of its bay from 32 to 350 in 4 seconds.
-    clawIntroInterpolater = rynInterpolaterCreate(32.0f, 350.0f, 4.0f);
-    rynInterpolaterStart(clawIntroInterpolater);
-    demoSetScene(clawIntroStep);
+    clawIntroStart();
 }
 
 void elevatorStep(void*) {
-    if (!elevatorPaused) {
-        rynValueModifierExecute(elevatorModifier, kElevatorStep);
+    if (!state.elevatorPaused) {
+        rynValueModifierExecute(state.elevatorModifier, kElevatorStep);
     }
     const float t = rynSystemGetElapsedSeconds();
-    if (elevatorPaused && t - elevatorChangeTime > kElevatorWait) {
-        elevatorPaused = false;
-        elevatorChangeTime = t;
+    if (state.elevatorPaused && t - state.elevatorChangeTime > kElevatorWait) {
+        state.elevatorPaused = false;
+        state.elevatorChangeTime = t;
     }
-    const float y = elevatorCar->rect.y;
-    if (!elevatorPaused && t - elevatorChangeTime > kElevatorTravel &&
+    const float y = state.elevatorCar->rect.y;
+    if (!state.elevatorPaused && t - state.elevatorChangeTime > kElevatorTravel &&
         (y >= kElevatorTop || y <= kElevatorBottom)) {
-        elevatorPaused = true;
-        elevatorChangeTime = t;
+        state.elevatorPaused = true;
+        state.elevatorChangeTime = t;
     }
 }
 
-const rynRect* elevatorCarRect(void) {
-    return elevatorCar != nullptr ? &elevatorCar->rect : nullptr;
+#ifdef VESK_TESTING
+const rynRect* veskTest::elevatorCarRect() {
+    return state.elevatorCar != nullptr ? &state.elevatorCar->rect : nullptr;
 }
+#endif

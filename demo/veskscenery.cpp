@@ -1,12 +1,13 @@
 // Scenery: the mirrored wall background, wall edge blocks, columns, generic
 // props (still, animated, with a dynamic or static body), platforms, neon
-// signs and lamps. Nothing here takes damage; records live until the end.
-#include <algorithm>
+// signs and lamps, and their one state block. Nothing here takes damage.
 #include <cmath>
-#include <memory>
-#include <vector>
 
 #include "veskdemo.h"
+
+#ifdef VESK_TESTING
+#include "veskdemo_testaccess.h"
+#endif
 
 namespace {
 
@@ -40,47 +41,46 @@ constexpr float kEdgeSize = 32.0f;
 constexpr float kColumnWidth = 64.0f;
 constexpr float kColumnSegment = 64.0f;
 constexpr float kColumnBlockHeight = 44.0f;
-constexpr float kShadowGrowth = 8.0f;
 
 // The display manager keeps these addresses: they must outlive every entry.
-bool wallTilesActive = true;
-bool wallEdgesActive = true;
-bool columnsActive = true;
-int32_t wallTileLayer = 0;
-int32_t neonLayer = 2;
-int32_t columnLayer = 8;
-int32_t wallEdgeLayer = 9;
+const bool kShown = true;
+const int32_t kWallTileLayer = 0;
+const int32_t kNeonLayer = 2;
+const int32_t kColumnLayer = 8;
+const int32_t kWallEdgeLayer = 9;
 
-std::vector<std::unique_ptr<WallTile>> wallTiles;
-std::vector<std::unique_ptr<WallEdge>> wallEdges;
-std::vector<std::unique_ptr<ColumnPiece>> columnPieces;
-std::vector<std::unique_ptr<Prop>> props;
-std::vector<std::unique_ptr<Neon>> neons;
-SceneryCounts counts{};
+struct SceneryState {
+    RecordList<WallTile> wallTiles;
+    RecordList<WallEdge> wallEdges;
+    RecordList<ColumnPiece> columnPieces;
+    RecordList<Prop> props;
+    RecordList<Neon> neons;
+    // Of the records above, how many of each kind were made.
+    int columns = 0;
+    int animatedProps = 0;
+    int dynamicProps = 0;
+    int platforms = 0;
+    int blinkingNeons = 0;
+    int lamps = 0;
+};
+SceneryState state;
 
 void addWallTile(float x, float y, const rynRect* tex, float angle) {
-    wallTiles.push_back(
-        std::make_unique<WallTile>(WallTile{{x, y, kTileSize, kTileSize}, tex, angle}));
-    WallTile* tile = wallTiles.back().get();
-    rynDispManagerAdd(wallTileDraw, tile, &wallTilesActive, &tile->rect, &wallTileLayer);
-    ++counts.wallTiles;
+    WallTile* tile = recordAdd(state.wallTiles, WallTile{{x, y, kTileSize, kTileSize}, tex, angle});
+    rynDispManagerAdd(wallTileDraw, tile, &kShown, &tile->rect, &kWallTileLayer);
 }
 
 void addWallEdge(float x, float y, float angle) {
     // Whole pixels keep neighbouring blocks from leaving hairline seams.
-    wallEdges.push_back(std::make_unique<WallEdge>(
-        WallEdge{angle, {std::trunc(x), std::trunc(y), kEdgeSize, kEdgeSize}}));
-    WallEdge* block = wallEdges.back().get();
-    rynDispManagerAdd(wallEdgeDraw, block, &wallEdgesActive, &block->rect, &wallEdgeLayer);
-    ++counts.wallEdges;
+    WallEdge* block = recordAdd(
+        state.wallEdges, WallEdge{angle, {std::trunc(x), std::trunc(y), kEdgeSize, kEdgeSize}});
+    rynDispManagerAdd(wallEdgeDraw, block, &kShown, &block->rect, &kWallEdgeLayer);
 }
 
 void addColumnPiece(rynDispCallback draw, float x, float y, float height, const rynRect* tex) {
-    columnPieces.push_back(
-        std::make_unique<ColumnPiece>(ColumnPiece{{x, y, kColumnWidth, height}, tex}));
-    ColumnPiece* piece = columnPieces.back().get();
-    rynDispManagerAdd(draw, piece, &columnsActive, &piece->rect, &columnLayer);
-    ++counts.columnPieces;
+    ColumnPiece* piece =
+        recordAdd(state.columnPieces, ColumnPiece{{x, y, kColumnWidth, height}, tex});
+    rynDispManagerAdd(draw, piece, &kShown, &piece->rect, &kColumnLayer);
 }
 
 void neonBlinkStep(void* data) {
@@ -137,12 +137,11 @@ void columnCreate(float x, float y, int count) {
     addColumnPiece(columnPartDraw, x, top, kColumnSegment / 2.0f, &kColumnTopHalf);
     addColumnPiece(columnBlockDraw, x, y, kColumnBlockHeight, &kColumnTurned);
     addColumnPiece(columnBlockDraw, x, top - 12.0f, kColumnBlockHeight, &kColumnStraight);
-    ++counts.columns;
+    ++state.columns;
 }
 
 Prop* propCreate(int image, int32_t layer, float x, float y, float w, float h, bool shadow) {
-    props.push_back(std::make_unique<Prop>());
-    Prop* prop = props.back().get();
+    Prop* prop = recordAdd(state.props);
     prop->image = image;
     prop->body = -1;
     prop->layer = layer;
@@ -152,19 +151,14 @@ Prop* propCreate(int image, int32_t layer, float x, float y, float w, float h, b
     prop->angle = 0.0f;
     prop->animator = -1;
     rynDispManagerAdd(propDraw, prop, &prop->visible, &prop->rect, &prop->layer);
-    ++counts.props;
     return prop;
 }
 
 Prop* animatedPropCreate(int sprite, int32_t layer, float x, float y, float w, float h,
                          float frameDelay, bool shadow) {
     Prop* prop = propCreate(sprite, layer, x, y, w, h, shadow);
-    // An animator needs a frame; a sprite that failed to load still gets one
-    // (drawn untextured) instead of failing the animator's contract.
-    const int frames = std::max(1, rynGraphicsGetCountOfImgInSprite(sprite));
-    prop->animator = rynAnimatorCreate(frames, frameDelay);
-    rynAnimatorSetExecutionMode(prop->animator, RYN_ANIMATOR_FORWARD_LOOP);
-    ++counts.animatedProps;
+    prop->animator = spriteAnimatorCreate(sprite, frameDelay, RYN_ANIMATOR_FORWARD_LOOP);
+    ++state.animatedProps;
     return prop;
 }
 
@@ -176,7 +170,7 @@ Prop* dynamicPropCreate(int image, int32_t layer, float x, float y, float w, flo
     rynPhysBodyDefSetPosListener(&prop->rect.x, &prop->rect.y);
     rynPhysBodyDefSetAngleListener(&prop->angle);
     prop->body = rynPhysBodyCreate();
-    ++counts.dynamicProps;
+    ++state.dynamicProps;
     return prop;
 }
 
@@ -186,32 +180,30 @@ Prop* platformCreate(int image, int32_t layer, float x, float y, float w, float 
     rynPhysBodyDefSetRectShapeType(w, h);
     rynPhysBodyDefSetDensity(0.0f);
     // The vehicle and its bullets share group -4, so they fly through.
-    rynPhysBodyDefSetFilterGroupIndex(-4);
+    rynPhysBodyDefSetFilterGroupIndex(kGroupPlayer);
     rynPhysBodyDefSetPosListener(&prop->rect.x, &prop->rect.y);
     rynPhysBodyDefSetAngleListener(&prop->angle);
     prop->body = rynPhysBodyCreate();
-    ++counts.platforms;
+    ++state.platforms;
     return prop;
 }
 
 void platformWithBarrelsCreate(float x, float y) {
-    platformCreate(demoRes.platform, 1, x, y, 128.0f, 24.0f, false);
+    platformCreate(demoResources().platform, 1, x, y, 128.0f, 24.0f, false);
     barrelCreate(1, x + 30.0f, y + 22.0f, false);
     barrelCreate(1, x + 55.0f, y + 22.0f, false);
     barrelCreate(1, x + 80.0f, y + 22.0f, false);
 }
 
 Neon* neonCreate(int image, float x, float y, float w, float h) {
-    neons.push_back(std::make_unique<Neon>());
-    Neon* neon = neons.back().get();
+    Neon* neon = recordAdd(state.neons);
     neon->image = image;
     neon->rect = {x, y, w, h};
     neon->color = kNeonDefault;
     neon->visible = true;
     neon->lastToggle = 0.0f;
     neon->period = 0.0f;
-    rynDispManagerAdd(neonDraw, neon, &neon->visible, &neon->rect, &neonLayer);
-    ++counts.neons;
+    rynDispManagerAdd(neonDraw, neon, &neon->visible, &neon->rect, &kNeonLayer);
     return neon;
 }
 
@@ -223,7 +215,7 @@ Neon* blinkingNeonCreate(int image, float x, float y, float w, float h, float st
     neon->lastToggle = startDelay;
     neon->period = period;
     rynScheduledManagerAdd0(neonStartBlink, neon, startDelay);
-    ++counts.blinkingNeons;
+    ++state.blinkingNeons;
     return neon;
 }
 
@@ -231,7 +223,7 @@ Neon* lampCreate(int image, float x, float y, float w, float h, float r, float g
                  float startDelay, float period) {
     Neon* lamp = blinkingNeonCreate(image, x, y, w, h, startDelay, period);
     lamp->color = {r, g, b, a};
-    ++counts.lamps;
+    ++state.lamps;
     return lamp;
 }
 
@@ -239,52 +231,53 @@ void wallTileDraw(void* data) {
     const WallTile* tile = static_cast<const WallTile*>(data);
     // No blending mode of its own: the frame's (none) stays in force.
     rynGraphicsSetColor1(&kWhite);
-    rynGraphicsRenderImg3(demoRes.wallBg, &tile->rect, tile->tex, tile->angle);
+    rynGraphicsRenderImg3(demoResources().wallBg, &tile->rect, tile->tex, tile->angle);
 }
 
 void wallEdgeDraw(void* data) {
     const WallEdge* block = static_cast<const WallEdge*>(data);
-    rynGraphicsSetBlendingMode(0);
+    rynGraphicsSetBlendingMode(kBlendOff);
     rynGraphicsSetColor1(&kWhite);
-    rynGraphicsRenderImg1(demoRes.wallEdge, &block->rect, block->angle);
+    rynGraphicsRenderImg1(demoResources().wallEdge, &block->rect, block->angle);
 }
 
 void columnPartDraw(void* data) {
     const ColumnPiece* piece = static_cast<const ColumnPiece*>(data);
-    rynGraphicsSetBlendingMode(3);
+    rynGraphicsSetBlendingMode(kBlendAlpha);
     rynGraphicsSetColor1(&kWhite);
-    rynGraphicsRenderImg2(demoRes.columnPart, &piece->rect, piece->tex);
+    rynGraphicsRenderImg2(demoResources().columnPart, &piece->rect, piece->tex);
 }
 
 void columnBlockDraw(void* data) {
     const ColumnPiece* piece = static_cast<const ColumnPiece*>(data);
-    rynGraphicsSetBlendingMode(3);
+    rynGraphicsSetBlendingMode(kBlendAlpha);
     rynGraphicsSetColor1(&kWhite);
-    rynGraphicsRenderImg2(demoRes.columnBlock, &piece->rect, piece->tex);
+    rynGraphicsRenderImg2(demoResources().columnBlock, &piece->rect, piece->tex);
 }
 
 void propDraw(void* data) {
     const Prop* prop = static_cast<const Prop*>(data);
     // Read the frame once so that the shadow and the prop show the same one.
     const int frame = prop->animator < 0 ? 0 : rynAnimatorGetIndex(prop->animator);
-    rynGraphicsSetBlendingMode(3);
-    if (shadowsEnabled && prop->castsShadow) {
-        const rynRect shadow = {prop->rect.x, prop->rect.y, prop->rect.width + kShadowGrowth,
-                                prop->rect.height + kShadowGrowth};
-        rynGraphicsSetColor1(&kShadow);
-        drawProp(prop, frame, &shadow);
-    }
-    rynGraphicsSetColor1(&kWhite);
-    drawProp(prop, frame, &prop->rect);
+    drawWithShadow(prop->castsShadow, [prop, frame](bool shadow) {
+        const rynRect rect = shadow ? shadowRect(prop->rect, kShadowGrown) : prop->rect;
+        drawProp(prop, frame, &rect);
+    });
 }
 
 void neonDraw(void* data) {
     const Neon* neon = static_cast<const Neon*>(data);
-    rynGraphicsSetBlendingMode(1);
+    rynGraphicsSetBlendingMode(kBlendAdd);
     rynGraphicsSetColor1(&neon->color);
     rynGraphicsRenderImg0(neon->image, &neon->rect);
 }
 
-SceneryCounts sceneryCounts(void) {
-    return counts;
+#ifdef VESK_TESTING
+veskTest::SceneryCounts veskTest::sceneryCounts() {
+    const auto size = [](const auto& list) { return static_cast<int>(list.size()); };
+    return {
+        size(state.wallTiles), size(state.wallEdges), state.columns,      size(state.columnPieces),
+        size(state.props),     state.animatedProps,   state.dynamicProps, state.platforms,
+        size(state.neons),     state.blinkingNeons,   state.lamps};
 }
+#endif

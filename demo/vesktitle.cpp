@@ -2,6 +2,10 @@
 // the credits screen that ends the program.
 #include "veskdemo.h"
 
+#ifdef VESK_TESTING
+#include "veskdemo_testaccess.h"
+#endif
+
 // The title line names the engine this game shows off.
 const char kTitleText[] = "Ryn 2D engine!";
 static_assert(sizeof kTitleText == 14 + 1, "the title line is 14 characters");
@@ -12,12 +16,8 @@ namespace {
 
 constexpr float kTypeInterval = 0.15f;
 constexpr float kFadeStepGrowth = 0.005f;
-
-rynColor fadeColor = {1.0f, 1.0f, 1.0f, 1.0f};
-float fadeValue = 1.0f;
-float fadeStep = 0.02f;
-float lastChange = 0.0f;
-char typedText[sizeof kTitleText] = "";
+constexpr float kLogoWidth = 87.0f;
+constexpr float kLogoHeight = 130.0f;
 
 // ---- Credits ----
 
@@ -41,71 +41,87 @@ const CreditEntry kCredits[8] = {
     {"TEST", -1562.0f, 190.0f, 20.0f},          {"Ryn testers", -1552.0f, 165.0f, 16.0f},
 };
 
-CreditLine creditLines[8];
-int runAnimator = -1;
 const rynRect kRunRect = {-1600.0f, 500.0f, 124.0f, 150.0f};
 constexpr float kCreditsCameraX = -2000.0f;
 constexpr float kCreditsSeconds = 3.0f;
 constexpr float kRunFrameDelay = 0.02f;
-int startCount = 0;
+
+struct TitleState {
+    // The logo in the middle of the screen.
+    rynRect logoRect = {kScreenWidth / 2.0f - kLogoWidth / 2.0f,
+                        kScreenHeight / 2.0f - kLogoHeight / 2.0f, kLogoWidth, kLogoHeight};
+    rynColor fadeColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    float fadeValue = 1.0f;
+    float fadeStep = 0.02f;
+    float lastChange = 0.0f;
+    char typedText[sizeof kTitleText] = "";
+    CreditLine creditLines[8] = {};
+    int runAnimator = -1;
+    int startCount = 0;
+};
+TitleState state;
 
 } // namespace
 
 void titleScreen(void) {
-    rynGraphicsSetBlendingMode(1);
-    rynGraphicsSetColor1(&fadeColor);
-    rynGraphicsRenderImg0(demoRes.logo, &titleLogoRect);
+    rynGraphicsSetBlendingMode(kBlendAdd);
+    rynGraphicsSetColor1(&state.fadeColor);
+    rynGraphicsRenderImg0(demoResources().logo, &state.logoRect);
 
     const float t = rynSystemGetElapsedSeconds();
-    if (fadeValue <= 0.0f) {
+    if (state.fadeValue <= 0.0f) {
         demoSetScene(levelBuild);
     }
-    const bool typed = rynStringEquals(typedText, kTitleText);
-    if (t - lastChange > kTypeInterval && typed) {
-        fadeStep += kFadeStepGrowth;
-        fadeValue -= fadeStep;
-        fadeColor = {fadeValue, fadeValue, fadeValue, fadeValue};
-        lastChange = t;
+    const bool typed = rynStringEquals(state.typedText, kTitleText);
+    if (t - state.lastChange > kTypeInterval && typed) {
+        state.fadeStep += kFadeStepGrowth;
+        state.fadeValue -= state.fadeStep;
+        const float v = state.fadeValue;
+        state.fadeColor = {v, v, v, v};
+        state.lastChange = t;
     }
-    if (t - lastChange > kTypeInterval && !typed) {
-        rynStringCopyEx(typedText, kTitleText, 0, rynStringGetLength(typedText) + 1);
-        lastChange = t;
+    if (t - state.lastChange > kTypeInterval && !typed) {
+        rynStringCopyEx(state.typedText, kTitleText, 0, rynStringGetLength(state.typedText) + 1);
+        state.lastChange = t;
     }
-    rynGraphicsRenderText(demoRes.font, 1, 16.0f, 440.0f, 300.0f, 0.0f, "%s", typedText);
+    rynGraphicsRenderText(demoResources().font, 1, 16.0f, 440.0f, 300.0f, 0.0f, "%s",
+                          state.typedText);
 }
 
 void creditsStart(void) {
-    ++startCount;
+    ++state.startCount;
     for (int i = 0; i < 8; ++i) {
-        rynStringCopy(creditLines[i].text, kCredits[i].text);
-        creditLines[i].x = kCredits[i].x;
-        creditLines[i].y = kCredits[i].y;
-        creditLines[i].size = kCredits[i].size;
+        CreditLine& line = state.creditLines[i];
+        rynStringCopy(line.text, kCredits[i].text);
+        line.x = kCredits[i].x;
+        line.y = kCredits[i].y;
+        line.size = kCredits[i].size;
     }
     hudHide();
-    cameraFollowActive = false;
-    rynGraphicsSetCamPos(mainCamera, kCreditsCameraX, 0.0f);
+    cameraFollowStop();
+    rynGraphicsSetCamPos(demoMainCamera(), kCreditsCameraX, 0.0f);
     // Escape held restarts the credits every frame: the new run replaces the
     // old one instead of piling up animators nobody draws.
-    if (runAnimator >= 0) {
-        rynAnimatorDestroy(runAnimator);
+    if (state.runAnimator >= 0) {
+        rynAnimatorDestroy(state.runAnimator);
     }
-    const int frames = rynGraphicsGetCountOfImgInSprite(demoRes.veskRun);
-    runAnimator = rynAnimatorCreate(frames > 0 ? frames : 1, kRunFrameDelay);
-    rynAnimatorSetExecutionMode(runAnimator, RYN_ANIMATOR_FORWARD_LOOP);
+    state.runAnimator =
+        spriteAnimatorCreate(demoResources().veskRun, kRunFrameDelay, RYN_ANIMATOR_FORWARD_LOOP);
     // Add1: every start schedules its own end; the first one ends the program.
     rynScheduledManagerAdd1(creditsEnd, nullptr, kCreditsSeconds);
     demoSetScene(creditsDraw);
 }
 
 void creditsDraw(void) {
-    rynGraphicsSetBlendingMode(3);
+    rynGraphicsSetBlendingMode(kBlendAlpha);
     rynGraphicsSetColor0(1.0f, 1.0f, 1.0f, 1.0f);
-    rynGraphicsRenderSprite0(demoRes.veskRun, rynAnimatorGetIndex(runAnimator), &kRunRect);
-    rynGraphicsSetBlendingMode(1);
+    rynGraphicsRenderSprite0(demoResources().veskRun, rynAnimatorGetIndex(state.runAnimator),
+                             &kRunRect);
+    rynGraphicsSetBlendingMode(kBlendAdd);
     rynGraphicsSetColor0(1.0f, 1.0f, 1.0f, 1.0f);
-    for (const CreditLine& line : creditLines) {
-        rynGraphicsRenderText(demoRes.font, 1, line.size, line.x, line.y, 0.0f, "%s", line.text);
+    for (const CreditLine& line : state.creditLines) {
+        rynGraphicsRenderText(demoResources().font, 1, line.size, line.x, line.y, 0.0f, "%s",
+                              line.text);
     }
 }
 
@@ -114,14 +130,8 @@ void creditsEnd(void*) {
     rynEngineExit();
 }
 
-int creditsStartCount(void) {
-    return startCount;
+#ifdef VESK_TESTING
+veskTest::TitleProbe veskTest::title() {
+    return {state.logoRect, state.typedText, state.fadeValue, state.startCount};
 }
-
-const char* titleTypedText(void) {
-    return typedText;
-}
-
-float titleFadeValue(void) {
-    return fadeValue;
-}
+#endif

@@ -1,32 +1,12 @@
 // The player's vehicle (the Claw), its controls, intro and hand-over, the
-// camera that follows it, and the player's bullets.
+// camera that follows it, and the player's bullets; their one state block.
 #include <algorithm>
 
 #include "veskdemo.h"
 
-rynRect clawBodyRect = {200.0f, 32.0f, 128.0f, 128.0f};
-rynRect clawPrevBodyRect = {200.0f, 32.0f, 128.0f, 128.0f};
-rynRect clawArmRect = {400.0f, 200.0f, 256.0f, 256.0f};
-rynRect clawHandRect = {100.0f, 200.0f, 64.0f, 64.0f};
-rynRect clawTargetRect = {300.0f, 60.0f, 32.0f, 32.0f};
-float clawTargetAngle = 0.0f;
-float clawHandAngle = 0.0f;
-HealthArmor clawLife = {100, 100};
-int32_t weaponAmmo[3] = {999, 20, 10};
-int32_t bombCount[3] = {0, 0, 0};
-int32_t selectedWeapon = 0;
-int32_t selectedBomb = 0;
-bool controlEnabled = false;
-bool hoverOn = true;
-bool clawInvulnerable = false;
-bool clawPaused = false;
-bool clawHitFlash = false;
-bool clawAlive = true;
-int32_t clawBody = -1;
-int clawIntroInterpolater = -1;
-
-bool cameraFollowActive = true;
-BulletSlot playerBullets[kPlayerBulletSlots];
+#ifdef VESK_TESTING
+#include "veskdemo_testaccess.h"
+#endif
 
 namespace {
 
@@ -35,6 +15,7 @@ constexpr float kMoveSpeed = 3.5f; // m/s
 constexpr float kFireInterval = 0.1f;
 constexpr float kBulletSpeed = 10.0f;
 constexpr int kHandRecoilFrame = 25;
+constexpr float kPartFrameDelay = 0.02f;
 
 const int32_t kLayer = 5;
 // The linker's origin is measured from the rectangle's centre: (0.5, 0.5)
@@ -54,50 +35,70 @@ const rynPoint kArmHand[kArmPoints] = {
     {0.32f, 0.865f}};
 const rynPoint kHandWrist[1] = {{0.14f, 0.86f}};
 
-int bodyAnimator = -1;
-int armAnimator = -1;
-int handAnimator = -1;
-int shoulderLinker = -1;
-int wristLinker = -1;
-float clawMass = 0.0f;
-float prevTargetAngle = 0.0f;
-bool laserTargetFlag = true;
-contactTag clawTag = {kTagClaw, &clawLife};
+struct VehicleState {
+    rynRect bodyRect = {200.0f, 32.0f, 128.0f, 128.0f};
+    rynRect prevBodyRect = {200.0f, 32.0f, 128.0f, 128.0f};
+    rynRect armRect = {400.0f, 200.0f, 256.0f, 256.0f};
+    rynRect handRect = {100.0f, 200.0f, 64.0f, 64.0f};
+    rynRect targetRect = {300.0f, 60.0f, 32.0f, 32.0f};
+    float targetAngle = 0.0f;
+    float prevTargetAngle = 0.0f;
+    float handAngle = 0.0f; // degrees, set every frame by clawStep
+    HealthArmor life = {100, 100};
+    contactTag tag = {kTagClaw, &life};
+    int32_t weaponAmmo[3] = {999, 20, 10};
+    int32_t bombCount[3] = {0, 0, 0};
+    int32_t selectedWeapon = 0;
+    int32_t selectedBomb = 0;
+    bool controlEnabled = false;
+    bool hoverOn = true;
+    bool invulnerable = false;
+    bool paused = false;
+    bool hitFlash = false;
+    bool alive = true;
+    bool laserTargetFlag = true;
+    int32_t body = -1;
+    float mass = 0.0f;
+    int introInterpolater = -1;
+    int bodyAnimator = -1;
+    int armAnimator = -1;
+    int handAnimator = -1;
+    int shoulderLinker = -1;
+    int wristLinker = -1;
 
-const float* followX = nullptr;
-const float* followPrevX = nullptr;
+    // The camera's follow of the vehicle.
+    bool cameraFollowActive = true;
+    const float* followX = nullptr;
+    const float* followPrevX = nullptr;
 
-float lastShot = 0.0f;
-int bulletImage = -1;
+    // The player's bullets.
+    BulletSlot bullets[kPlayerBulletSlots] = {};
+    float lastShot = 0.0f;
+    int bulletImage = -1;
+};
+VehicleState state;
 
-rynRect shadowOf(const rynRect& r) {
-    return {r.x + 5.0f, r.y + 5.0f, r.width + 15.0f, r.height + 15.0f};
-}
-
-// One drawing of the vehicle in the given colour and rectangles.
-void drawPass(const rynColor& color, rynRect& body, rynRect& arm, rynRect& hand,
-              const rynRect& target) {
-    const int bodyFrame = rynAnimatorGetIndex(bodyAnimator);
-    const int armFrame = rynAnimatorGetIndex(armAnimator);
-    const int handFrame = rynAnimatorGetIndex(handAnimator);
-    rynLinkerBind0(shoulderLinker, &body, &arm);
+// One drawing of the vehicle in the current colour and the given rectangles.
+void drawPass(rynRect& body, rynRect& arm, rynRect& hand, const rynRect& target) {
+    const int bodyFrame = rynAnimatorGetIndex(state.bodyAnimator);
+    const int armFrame = rynAnimatorGetIndex(state.armAnimator);
+    const int handFrame = rynAnimatorGetIndex(state.handAnimator);
+    rynLinkerBind0(state.shoulderLinker, &body, &arm);
     // The table has one point per arm frame; a longer arm sprite holds the last.
     const int armPoint = std::min(std::max(armFrame, 0), kArmPoints - 1);
-    rynLinkerBind2(wristLinker, &kFullTex, &arm, &kCorner, 0.0f, armPoint, &kFullTex, &hand,
-                   &kHandLinkOrigin, clawHandAngle, 0);
-    rynGraphicsSetBlendingMode(3);
-    rynGraphicsSetColor1(&color);
-    rynGraphicsRenderSprite4(demoRes.clawHand, handFrame, &hand, clawHandAngle, &kCorner);
-    rynGraphicsRenderSprite0(demoRes.clawArm, armFrame, &arm);
-    rynGraphicsRenderSprite4(demoRes.clawBody, bodyFrame, &body, 0.0f, &kCorner);
-    rynGraphicsRenderImg1(demoRes.clawTarget, &target, clawTargetAngle);
+    rynLinkerBind2(state.wristLinker, &kFullTex, &arm, &kCorner, 0.0f, armPoint, &kFullTex, &hand,
+                   &kHandLinkOrigin, state.handAngle, 0);
+    rynGraphicsRenderSprite4(demoResources().clawHand, handFrame, &hand, state.handAngle, &kCorner);
+    rynGraphicsRenderSprite0(demoResources().clawArm, armFrame, &arm);
+    rynGraphicsRenderSprite4(demoResources().clawBody, bodyFrame, &body, 0.0f, &kCorner);
+    rynGraphicsRenderImg1(demoResources().clawTarget, &target, state.targetAngle);
 }
 
 bool clawFire() {
-    const float fromX = rynRectMidX(&clawHandRect);
-    const float fromY = rynRectMidY(&clawHandRect);
-    const float toX = rynRectMidX(&clawTargetRect);
-    const float toY = rynRectMidY(&clawTargetRect);
+    const float fromX = rynRectMidX(&state.handRect);
+    const float fromY = rynRectMidY(&state.handRect);
+    const float toX = rynRectMidX(&state.targetRect);
+    const float toY = rynRectMidY(&state.targetRect);
     const float d = rynMathDistance(fromX, fromY, toX, toY);
     if (d == 0.0f) {
         return false;
@@ -106,84 +107,87 @@ bool clawFire() {
     return playerBulletFire(fromX, fromY, angle, (toX - fromX) / d, (toY - fromY) / d);
 }
 
-int spriteFrames(int sprite) {
-    return std::max(1, rynGraphicsGetCountOfImgInSprite(sprite));
-}
-
 } // namespace
 
 void clawCreate(void) {
-    bodyAnimator = rynAnimatorCreate(spriteFrames(demoRes.clawBody), 0.02f);
-    armAnimator = rynAnimatorCreate(spriteFrames(demoRes.clawArm), 0.02f);
-    handAnimator = rynAnimatorCreate(spriteFrames(demoRes.clawHand), 0.02f);
-    shoulderLinker = rynLinkerCreate(kBodyShoulder, kArmShoulder);
-    wristLinker = rynLinkerCreate(kArmHand, kHandWrist);
+    // Held until clawStep chooses their directions.
+    state.bodyAnimator =
+        spriteAnimatorCreate(demoResources().clawBody, kPartFrameDelay, RYN_ANIMATOR_HOLD);
+    state.armAnimator =
+        spriteAnimatorCreate(demoResources().clawArm, kPartFrameDelay, RYN_ANIMATOR_HOLD);
+    state.handAnimator =
+        spriteAnimatorCreate(demoResources().clawHand, kPartFrameDelay, RYN_ANIMATOR_HOLD);
+    state.shoulderLinker = rynLinkerCreate(kBodyShoulder, kArmShoulder);
+    state.wristLinker = rynLinkerCreate(kArmHand, kHandWrist);
 
-    clawLife.health = 100;
-    clawLife.armor = 100;
-    clawTag.kind = kTagClaw;
-    clawTag.owner = &clawLife;
+    state.life.health = 100;
+    state.life.armor = 100;
+    state.tag.kind = kTagClaw;
+    state.tag.owner = &state.life;
 
-    rynPhysBodyDefSetUserData(&clawTag);
-    rynPhysBodyDefSetFilterGroupIndex(-4);
+    rynPhysBodyDefSetUserData(&state.tag);
+    rynPhysBodyDefSetFilterGroupIndex(kGroupPlayer);
     rynPhysBodyDefSetPos(200.0f, 32.0f);
     rynPhysBodyDefSetRectShapeType(128.0f, 168.0f); // drawn height plus 40
     rynPhysBodyDefSetDensity(1.0f);
     rynPhysBodyDefSetFixedRotation(true);
-    rynPhysBodyDefSetPosListener(&clawBodyRect.x, &clawBodyRect.y);
-    clawBody = rynPhysBodyCreate();
-    clawMass = rynPhysBodyGetMass(clawBody);
-    clawPrevBodyRect = clawBodyRect;
+    rynPhysBodyDefSetPosListener(&state.bodyRect.x, &state.bodyRect.y);
+    state.body = rynPhysBodyCreate();
+    state.mass = rynPhysBodyGetMass(state.body);
+    state.prevBodyRect = state.bodyRect;
 
     rynDispManagerAdd(clawDraw, nullptr, nullptr, nullptr, &kLayer);
-    rynInteractionManagerAdd(clawControl, nullptr, &controlEnabled);
+    rynInteractionManagerAdd(clawControl, nullptr, &state.controlEnabled);
     rynExecManagerAdd(clawStep, nullptr, nullptr);
     const rynKeybBehaviour keys = {0, clawKeyHandler, RYN_BEHAVIOUR_ON_PRESS};
     rynKeybBehaviourAdd(&keys);
-    laserTargetAdd(&laserTargetFlag, &clawBodyRect, clawLaserHit, nullptr);
+    laserTargetAdd(&state.laserTargetFlag, &state.bodyRect, clawLaserHit, nullptr);
 
     for (int32_t slot = 1; slot <= 3; ++slot) {
-        hudSetAmmo(slot, weaponAmmo[slot - 1]);
+        hudSetAmmo(slot, state.weaponAmmo[slot - 1]);
     }
     for (int32_t slot = 1; slot <= 3; ++slot) {
-        hudSetBombs(slot, bombCount[slot - 1]);
+        hudSetBombs(slot, state.bombCount[slot - 1]);
     }
 }
 
 void clawDraw(void*) {
-    if (shadowsEnabled) {
-        rynRect body = shadowOf(clawBodyRect);
-        rynRect arm = shadowOf(clawArmRect);
-        rynRect hand = shadowOf(clawHandRect);
-        const rynRect target = shadowOf(clawTargetRect);
-        drawPass(kShadow, body, arm, hand, target);
-    }
-    drawPass(kWhite, clawBodyRect, clawArmRect, clawHandRect, clawTargetRect);
+    drawWithShadow(true, [](bool shadow) {
+        if (!shadow) {
+            drawPass(state.bodyRect, state.armRect, state.handRect, state.targetRect);
+            return;
+        }
+        // The linkers place the shadow's arm and hand on the shadow's body.
+        rynRect body = shadowRect(state.bodyRect, kShadowDropped);
+        rynRect arm = shadowRect(state.armRect, kShadowDropped);
+        rynRect hand = shadowRect(state.handRect, kShadowDropped);
+        drawPass(body, arm, hand, shadowRect(state.targetRect, kShadowDropped));
+    });
     // The flash goes over the finished vehicle: drawn by the shadow pass it
     // would end up under the body.
-    if (clawHitFlash) {
-        rynGraphicsSetBlendingMode(1);
+    if (state.hitFlash) {
+        rynGraphicsSetBlendingMode(kBlendAdd);
         rynGraphicsSetColor1(&kFlash);
-        rynGraphicsRenderImg0(demoRes.particleLit, &clawBodyRect);
-        clawHitFlash = false;
+        rynGraphicsRenderImg0(demoResources().particleLit, &state.bodyRect);
+        state.hitFlash = false;
     }
 }
 
 void clawControl(void*, const rynKeyboardState* keyboard, const rynMouseState* mouse) {
     if (keyboard->Z) {
-        demoSelectPostProcess(0);
+        demoSelectPostProcess(kPostNone);
     } else if (keyboard->X) {
-        demoSelectPostProcess(1);
+        demoSelectPostProcess(kPostGrayscale);
     } else if (keyboard->C) {
-        demoSelectPostProcess(2);
+        demoSelectPostProcess(kPostSharpen);
     } else if (keyboard->V) {
-        demoSelectPostProcess(3);
+        demoSelectPostProcess(kPostDiagonalBlur);
     } else if (keyboard->B) {
-        demoSelectPostProcess(6);
+        demoSelectPostProcess(kPostMultiplier);
     } else if (keyboard->N) {
-        demoSelectPostProcess(4);
+        demoSelectPostProcess(kPostInverted);
     } else if (keyboard->M) {
-        demoSelectPostProcess(5);
+        demoSelectPostProcess(kPostEmboss);
     }
 
     rynVec2 velocity = {0.0f, 0.0f};
@@ -208,36 +212,39 @@ void clawControl(void*, const rynKeyboardState* keyboard, const rynMouseState* m
             continue;
         }
         if (i < 3) {
-            selectedWeapon = i + 1;
-            hudSelectWeapon(selectedWeapon);
+            state.selectedWeapon = i + 1;
+            hudSelectWeapon(state.selectedWeapon);
         } else {
-            selectedBomb = i - 2;
-            hudSelectBomb(selectedBomb);
+            state.selectedBomb = i - 2;
+            hudSelectBomb(state.selectedBomb);
         }
         break;
     }
 
-    rynPhysBodySetLinearVelocity(clawBody, velocity.x, velocity.y);
+    rynPhysBodySetLinearVelocity(state.body, velocity.x, velocity.y);
 
-    clawTargetRect.x = mouse->x - clawTargetRect.width / 2.0f + rynGraphicsGetCamPosX(mainCamera);
-    clawTargetRect.y = mouse->y - clawTargetRect.height / 2.0f + rynGraphicsGetCamPosY(mainCamera);
+    state.targetRect.x =
+        mouse->x - state.targetRect.width / 2.0f + rynGraphicsGetCamPosX(demoMainCamera());
+    state.targetRect.y =
+        mouse->y - state.targetRect.height / 2.0f + rynGraphicsGetCamPosY(demoMainCamera());
 
     if (mouse->leftButton) {
-        if (selectedWeapon >= 1 && selectedWeapon <= 3 && weaponAmmo[selectedWeapon - 1] > 0) {
-            clawTargetAngle += 15.0f;
+        if (state.selectedWeapon >= 1 && state.selectedWeapon <= 3 &&
+            state.weaponAmmo[state.selectedWeapon - 1] > 0) {
+            state.targetAngle += 15.0f;
             if (clawFire()) {
-                --weaponAmmo[selectedWeapon - 1];
-                hudSetAmmo(selectedWeapon, weaponAmmo[selectedWeapon - 1]);
+                --state.weaponAmmo[state.selectedWeapon - 1];
+                hudSetAmmo(state.selectedWeapon, state.weaponAmmo[state.selectedWeapon - 1]);
             }
         } else {
             int32_t next = 0;
             for (int32_t slot = 1; slot <= 3; ++slot) {
-                if (weaponAmmo[slot - 1] > 0) {
+                if (state.weaponAmmo[slot - 1] > 0) {
                     next = slot;
                     break;
                 }
             }
-            selectedWeapon = next;
+            state.selectedWeapon = next;
             hudSelectWeapon(next);
         }
     }
@@ -245,63 +252,68 @@ void clawControl(void*, const rynKeyboardState* keyboard, const rynMouseState* m
 
 void clawKeyHandler(int32_t keyCode) {
     if (keyCode == RYN_KEY_Q) {
-        clawPaused = !clawPaused;
-        demoToggleFramePause(clawPaused);
+        state.paused = !state.paused;
+        demoToggleFramePause(state.paused);
     } else if (keyCode == RYN_KEY_1) {
-        clawInvulnerable = !clawInvulnerable;
+        state.invulnerable = !state.invulnerable;
     }
 }
 
 void clawStep(void*) {
-    if (hoverOn) {
-        const rynVec2 force = {0.0f, 2.0f * clawMass};
-        const rynVec2 pos = {rynRectMidX(&clawBodyRect), rynRectMidY(&clawBodyRect)};
-        rynPhysBodyApplyForce(clawBody, force, pos);
+    if (state.hoverOn) {
+        const rynVec2 force = {0.0f, 2.0f * state.mass};
+        const rynVec2 pos = {rynRectMidX(&state.bodyRect), rynRectMidY(&state.bodyRect)};
+        rynPhysBodyApplyForce(state.body, force, pos);
     }
-    rynAnimatorSetExecutionMode(bodyAnimator, clawBodyRect.y - clawPrevBodyRect.y > 0.0f ? 1 : 2);
-    rynAnimatorSetExecutionMode(armAnimator, clawTargetRect.y > clawBodyRect.y ? 1 : 2);
+    animatorRunOnce(state.bodyAnimator, state.bodyRect.y - state.prevBodyRect.y > 0.0f);
+    animatorRunOnce(state.armAnimator, state.targetRect.y > state.bodyRect.y);
     const float towardsTarget =
-        rynMathDegree(clawHandRect.x, clawHandRect.y, clawTargetRect.x, clawTargetRect.y);
-    clawHandAngle = static_cast<float>(static_cast<int>(towardsTarget + 43.0f) % 360);
-    if (clawTargetAngle != prevTargetAngle) {
-        if (rynAnimatorIsLastFrameActive(handAnimator)) {
-            rynAnimatorSetIndex(handAnimator, kHandRecoilFrame);
-        }
-        rynAnimatorSetExecutionMode(handAnimator, 1);
-    } else {
-        rynAnimatorSetExecutionMode(handAnimator, 2);
+        rynMathDegree(state.handRect.x, state.handRect.y, state.targetRect.x, state.targetRect.y);
+    state.handAngle = static_cast<float>(static_cast<int>(towardsTarget + 43.0f) % 360);
+    // The hand recoils while the target turns (each shot turns it).
+    const bool firing = state.targetAngle != state.prevTargetAngle;
+    if (firing && rynAnimatorIsLastFrameActive(state.handAnimator)) {
+        rynAnimatorSetIndex(state.handAnimator, kHandRecoilFrame);
     }
-    hudSetVisible(clawTargetRect.y > 200.0f && clawBodyRect.y > 100.0f);
-    if (clawInvulnerable) {
-        clawLife.health = 100;
-        clawLife.armor = 100;
+    animatorRunOnce(state.handAnimator, firing);
+    hudSetVisible(state.targetRect.y > 200.0f && state.bodyRect.y > 100.0f);
+    if (state.invulnerable) {
+        state.life.health = 100;
+        state.life.armor = 100;
     }
-    hudSetHealth(clawLife.health);
-    hudSetArmor(clawLife.armor);
-    clawPrevBodyRect = clawBodyRect;
-    prevTargetAngle = clawTargetAngle;
-    if (clawLife.health <= 0 && clawAlive) {
-        clawAlive = false;
+    hudSetHealth(state.life.health);
+    hudSetArmor(state.life.armor);
+    state.prevBodyRect = state.bodyRect;
+    state.prevTargetAngle = state.targetAngle;
+    if (state.life.health <= 0 && state.alive) {
+        state.alive = false;
         creditsStart();
     }
 }
 
 void clawLaserHit(void*) {
-    if (clawLife.armor > 0) {
-        --clawLife.armor;
-    } else if (clawLife.health > 0) {
-        --clawLife.health;
-    }
-    clawHitFlash = true;
+    healthArmorHit(state.life);
+    state.hitFlash = true;
+}
+
+const rynRect* clawBodyRect(void) {
+    return &state.bodyRect;
+}
+
+void clawIntroStart(void) {
+    // From 32 to 350: out of its bay, in 4 seconds.
+    state.introInterpolater = rynInterpolaterCreate(32.0f, 350.0f, 4.0f);
+    rynInterpolaterStart(state.introInterpolater);
+    demoSetScene(clawIntroStep);
 }
 
 void clawIntroStep(void) {
-    const float v = rynInterpolaterGetValue(clawIntroInterpolater);
-    rynPhysBodySetXForm1(clawBody, 200.0f, v, 0.0f);
-    clawTargetRect.x = 450.0f;
-    clawTargetRect.y = v + 32.0f;
-    if (rynInterpolaterIsFinished(clawIntroInterpolater)) {
-        hoverOn = true;
+    const float v = rynInterpolaterGetValue(state.introInterpolater);
+    rynPhysBodySetXForm1(state.body, 200.0f, v, 0.0f);
+    state.targetRect.x = 450.0f;
+    state.targetRect.y = v + 32.0f;
+    if (rynInterpolaterIsFinished(state.introInterpolater)) {
+        state.hoverOn = true;
         hudSelectBomb(2);
         demoSetScene(clawHandOver);
         hudSetTranslucent(true);
@@ -309,48 +321,52 @@ void clawIntroStep(void) {
 }
 
 void clawHandOver(void) {
-    controlEnabled = true;
+    state.controlEnabled = true;
     demoSetScene(nullptr);
 }
 
 void cameraFollowInit(void) {
-    cameraFollowActive = true;
-    rynExecManagerAdd(cameraFollowStep, nullptr, &cameraFollowActive);
+    state.cameraFollowActive = true;
+    rynExecManagerAdd(cameraFollowStep, nullptr, &state.cameraFollowActive);
 }
 
-void cameraFollowTrack(const float* currentX, const float* previousX) {
-    followX = currentX;
-    followPrevX = previousX;
+void cameraFollowVehicle(void) {
+    state.followX = &state.bodyRect.x;
+    state.followPrevX = &state.prevBodyRect.x;
+}
+
+void cameraFollowStop(void) {
+    state.cameraFollowActive = false;
 }
 
 void cameraFollowStep(void*) {
-    if (followX == nullptr || followPrevX == nullptr) {
+    if (state.followX == nullptr || state.followPrevX == nullptr) {
         return; // nothing tracked yet
     }
-    rynGraphicsAddCamPosX(mainCamera, *followX - *followPrevX);
-    rynDispManagerSetCullRegionPos(rynGraphicsGetCamPosX(mainCamera),
-                                   rynGraphicsGetCamPosY(mainCamera));
+    rynGraphicsAddCamPosX(demoMainCamera(), *state.followX - *state.followPrevX);
+    rynDispManagerSetCullRegionPos(rynGraphicsGetCamPosX(demoMainCamera()),
+                                   rynGraphicsGetCamPosY(demoMainCamera()));
 }
 
 void playerBulletsInit(void) {
-    for (BulletSlot& slot : playerBullets) {
+    for (BulletSlot& slot : state.bullets) {
         slot.inUse = false;
         slot.spent = false;
         slot.body = -1;
     }
-    lastShot = 0.0f;
+    state.lastShot = 0.0f;
     rynDispManagerAdd(playerBulletsDraw, nullptr, nullptr, nullptr, &kLayer);
     rynExecManagerAdd(playerBulletsStep, nullptr, nullptr);
-    bulletImage = demoRes.wpnBullet;
+    state.bulletImage = demoResources().wpnBullet;
 }
 
 bool playerBulletFire(float x, float y, float angle, float dx, float dy) {
     const float now = rynSystemGetElapsedSeconds();
-    if (now - lastShot < kFireInterval) {
+    if (now - state.lastShot < kFireInterval) {
         return false;
     }
     BulletSlot* slot = nullptr;
-    for (BulletSlot& s : playerBullets) {
+    for (BulletSlot& s : state.bullets) {
         if (!s.inUse) {
             slot = &s;
             break;
@@ -372,19 +388,19 @@ bool playerBulletFire(float x, float y, float angle, float dx, float dy) {
     rynPhysBodyDefSetRestitution(0.2f);
     rynPhysBodyDefSetBullet(true);
     rynPhysBodyDefSetUserData(&slot->tag);
-    rynPhysBodyDefSetFilterGroupIndex(-4);
+    rynPhysBodyDefSetFilterGroupIndex(kGroupPlayer);
     rynPhysBodyDefSetPosListener(&slot->rect.x, &slot->rect.y);
     rynPhysBodyDefSetAngleListener(&slot->angle);
     slot->body = rynPhysBodyCreate();
     rynPhysBodyWakeUp(slot->body);
     rynPhysBodySetLinearVelocity1(slot->body, dx * kBulletSpeed, dy * kBulletSpeed);
-    lastShot = now;
+    state.lastShot = now;
     return true;
 }
 
 void bulletPoolStep(BulletSlot* slots, int count) {
-    const rynRect view = {rynGraphicsGetCamPosX(mainCamera), rynGraphicsGetCamPosY(mainCamera),
-                          1024.0f, 800.0f};
+    const rynRect view = {rynGraphicsGetCamPosX(demoMainCamera()),
+                          rynGraphicsGetCamPosY(demoMainCamera()), 1024.0f, 800.0f};
     for (int i = 0; i < count; ++i) {
         BulletSlot& slot = slots[i];
         if (!slot.inUse) {
@@ -411,16 +427,27 @@ void bulletPoolStep(BulletSlot* slots, int count) {
 }
 
 void playerBulletsStep(void*) {
-    bulletPoolStep(playerBullets, kPlayerBulletSlots);
+    bulletPoolStep(state.bullets, kPlayerBulletSlots);
 }
 
 void playerBulletsDraw(void*) {
     // White, so the bullets do not take the tint of whatever drew before them.
     rynGraphicsSetColor1(&kWhite);
-    for (const BulletSlot& slot : playerBullets) {
+    for (const BulletSlot& slot : state.bullets) {
         if (slot.inUse) {
-            rynGraphicsSetBlendingMode(3);
-            rynGraphicsRenderImg4(bulletImage, &slot.rect, slot.angle, &kCorner);
+            rynGraphicsSetBlendingMode(kBlendAlpha);
+            rynGraphicsRenderImg4(state.bulletImage, &slot.rect, slot.angle, &kCorner);
         }
     }
 }
+
+#ifdef VESK_TESTING
+veskTest::VehicleProbe veskTest::vehicle() {
+    VehicleState& v = state;
+    return {v.bodyRect,     v.prevBodyRect,   v.armRect, v.handRect,          v.targetRect,
+            v.targetAngle,  v.handAngle,      v.life,    v.weaponAmmo,        v.selectedWeapon,
+            v.selectedBomb, v.controlEnabled, v.hoverOn, v.invulnerable,      v.paused,
+            v.hitFlash,     v.alive,          v.body,    v.introInterpolater, v.cameraFollowActive,
+            v.bullets};
+}
+#endif

@@ -12,3 +12,7 @@ endforeach()
 add_test(NAME vesk_blackbox.no_display
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-no-display $<TARGET_FILE:VeskDemo>
                  ${PROJECT_BINARY_DIR}/test-output/no-display)
+
+# The shipped program carries none of the tests' window into the game's parts.
+add_test(NAME vesk_blackbox.no_test_access
+         COMMAND sh -c "! nm -C \"$1\" | grep -q 'veskTest::'" sh $<TARGET_FILE:VeskDemo>)

@@ -19,11 +19,11 @@ constexpr pixelCompare::Bound kBound = {120, 16};
 // demoDrawFrame updates nothing; with the clock frozen, animators keep the
 // frame they showed last.
 void moveVehicle(float x, float y) {
-    rynPhysBodySetXForm1(clawBody, x, y, 0.0f);
+    rynPhysBodySetXForm1(vehicle().body, x, y, 0.0f);
 }
 
 bool enemyBulletFlying() {
-    for (const BulletSlot& slot : enemyBullets) {
+    for (const BulletSlot& slot : enemies().bullets) {
         if (slot.inUse) {
             return true;
         }
@@ -36,11 +36,11 @@ bool enemyBulletFlying() {
 void startLevel() {
     startGame();
     demoSetScene(levelBuild);
-    for (int i = 0; i < 2000 && !controlEnabled; ++i) {
+    for (int i = 0; i < 2000 && !vehicle().controlEnabled; ++i) {
         tick(0.017);
     }
-    ASSERT_TRUE(controlEnabled);
-    clawInvulnerable = true;
+    ASSERT_TRUE(vehicle().controlEnabled);
+    vehicle().invulnerable = true;
     runFrames(30);
 }
 
@@ -51,7 +51,7 @@ void reachPyramidExploding() {
     moveVehicle(2300.0f, 350.0f);
     runFrames(10);
     const rynRect blast = {2480.0f, 32.0f, 25.0f, 25.0f};
-    explosionSpawn(demoRes.explosion, &blast, 0.0f, &kWhite);
+    explosionSpawn(demoResources().explosion, &blast, 0.0f, &kWhite);
     runFrames(12);
     ASSERT_GT(explosionsInUse(), 0);
 }
@@ -107,8 +107,9 @@ TEST_P(FrameModes, BatchedFrameMatchesDefaultFrame) {
     // level none runs, so the draws below change nothing.
     ASSERT_EQ(demoGetScene(), nullptr);
 
-    const pixelCompare::FrameSource frame = {demoDrawFrame, 1024, 768, sceneTarget, 1024, 512};
-    pixelCompare::expectBatchedMatchesDefault(point.name, frame, kBound);
+    const pixelCompare::FrameSource source = {demoDrawFrame,       1024, 768,
+                                              frame().sceneTarget, 1024, 512};
+    pixelCompare::expectBatchedMatchesDefault(point.name, source, kBound);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,7 +14,7 @@
 
 #include "ryncore/ryntesting.h"
 #include "rynengine/rynengine_testing.h"
-#include "veskdemo.h"
+#include "veskdemo_testaccess.h"
 
 namespace veskTest {
 
@@ -44,10 +44,10 @@ inline void enterScratchFolder() {
     ASSERT_EQ(chdir(dir), 0);
 }
 
-// Starts the game as the program does, without handing over the process.
-// The frame counter is registered after the scene set-up, before the level.
-inline void startGame() {
-    enterScratchFolder();
+// Starts the game as the program does, without handing over the process, in
+// the current folder. The frame counter is registered after the scene
+// set-up, before the level.
+inline void startGameHere() {
     setenv("SDL_AUDIODRIVER", "dummy", 0); // no sound card in CI
     rynTestingSetClock(kClockFrequency, 0, 0);
     now = 0.0;
@@ -56,8 +56,14 @@ inline void startGame() {
     rynTestingSetKey(SDL_SCANCODE_ESCAPE, false);
     rynTestingSetMouse(512, 384, 0);
     ASSERT_TRUE(demoStartUp());
-    demoDesc.loopCallback = countingLoop;
+    frame().desc.loopCallback = countingLoop;
     rynExecManagerAdd(countFrame, nullptr, nullptr);
+}
+
+// The game started in a scratch folder of its own.
+inline void startGame() {
+    enterScratchFolder();
+    startGameHere();
 }
 
 // The game's effects without the level: a static floor 5000 pixels long whose
@@ -76,6 +82,19 @@ inline void startEffectsFixture(float floorTop) {
     debrisInit();
     enemyBulletsInit();
 }
+
+// A test class over startEffectsFixture, its floor's top at kFloorTop; the
+// score at the start is kept, for tests that count points.
+constexpr float kFloorTop = 32.0f;
+class EffectsWorld : public ::testing::Test {
+  protected:
+    void SetUp() override;
+
+    // Runs frames until the condition holds; false when it never did.
+    template <typename F> bool runUntil(F condition, int maxFrames);
+
+    int32_t scoreBefore = 0;
+};
 
 // Moves the clock on by the given seconds and runs engine passes until the
 // loop callback ran once (window events take passes of their own). False
@@ -129,14 +148,29 @@ inline void setMouse(int x, int y, bool leftDown) {
     rynTestingSetMouse(x, y, leftDown ? 1u : 0u);
 }
 
+inline void EffectsWorld::SetUp() {
+    startEffectsFixture(kFloorTop);
+    scoreBefore = hud().score;
+}
+
+template <typename F> bool EffectsWorld::runUntil(F condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) {
+            return true;
+        }
+        runFrames(1);
+    }
+    return condition();
+}
+
 // Title typed and faded, level built, intro run, control handed over.
 inline void playUntilControl() {
     ASSERT_TRUE(runUntilScene(levelBuild, 2000));
     ASSERT_TRUE(runUntilScene(clawIntroStep, 10));
-    for (int i = 0; i < 2000 && !controlEnabled; ++i) {
+    for (int i = 0; i < 2000 && !vehicle().controlEnabled; ++i) {
         tick(0.017);
     }
-    ASSERT_TRUE(controlEnabled);
+    ASSERT_TRUE(vehicle().controlEnabled);
 }
 
 } // namespace veskTest

@@ -13,7 +13,7 @@ constexpr float kFloorTop = 32.0f;
 
 int bulletsInUse() {
     int n = 0;
-    for (const BulletSlot& s : enemyBullets) {
+    for (const BulletSlot& s : enemies().bullets) {
         n += s.inUse ? 1 : 0;
     }
     return n;
@@ -24,7 +24,7 @@ class VeskEnemies : public ::testing::Test {
     void SetUp() override {
         startEffectsFixture(kFloorTop);
         defenderSetTarget(&target);
-        scoreBefore = hud.score;
+        scoreBefore = hud().score;
     }
 
     // Puts the target's centre at (x, y).
@@ -36,7 +36,7 @@ class VeskEnemies : public ::testing::Test {
     // New bullets: each one has a body never seen before.
     int countNewBullets() {
         int n = 0;
-        for (const BulletSlot& s : enemyBullets) {
+        for (const BulletSlot& s : enemies().bullets) {
             if (s.inUse && seenBodies.insert(s.body).second) {
                 ++n;
             }
@@ -65,7 +65,7 @@ TEST_F(VeskEnemies, DefenderLevelWithItsTargetStopsAndFiresEveryFifthOfASecond) 
             shots.push_back(now);
         }
     }
-    EXPECT_EQ(d->currentSprite, demoRes.defenderFire);
+    EXPECT_EQ(d->currentSprite, demoResources().defenderFire);
     EXPECT_EQ(d->facing, &kTexNormal);
     ASSERT_GE(shots.size(), 3u);
     for (size_t i = 1; i < shots.size(); ++i) {
@@ -76,7 +76,7 @@ TEST_F(VeskEnemies, DefenderLevelWithItsTargetStopsAndFiresEveryFifthOfASecond) 
     // It stands still, hovering, and its bullets fly to the left.
     EXPECT_NEAR(d->rect.x, x, 0.5f);
     EXPECT_NEAR(d->rect.y, y, 0.5f);
-    for (const BulletSlot& s : enemyBullets) {
+    for (const BulletSlot& s : enemies().bullets) {
         if (s.inUse) {
             EXPECT_LT(s.rect.x, 650.0f);
             EXPECT_LE(s.rect.y, 325.0f); // falling a little on the way
@@ -97,17 +97,17 @@ TEST_F(VeskEnemies, DefenderDecidesByWhereItsTargetIs) {
         const rynRect* facing;
     } cases[] = {
         // Too far on either side: idles.
-        {-1100.0f, 0.0f, demoRes.defenderAvoid, 0, 0, false, &kTexNormal},
-        {1001.0f, 0.0f, demoRes.defenderAvoid, 0, 0, false, &kTexNormal},
+        {-1100.0f, 0.0f, demoResources().defenderAvoid, 0, 0, false, &kTexNormal},
+        {1001.0f, 0.0f, demoResources().defenderAvoid, 0, 0, false, &kTexNormal},
         // Level, near and faced: fires.
-        {-300.0f, 0.0f, demoRes.defenderFire, 0, 0, true, &kTexNormal},
-        {-300.0f, 39.0f, demoRes.defenderFire, 0, 0, true, &kTexNormal},
+        {-300.0f, 0.0f, demoResources().defenderFire, 0, 0, true, &kTexNormal},
+        {-300.0f, 39.0f, demoResources().defenderFire, 0, 0, true, &kTexNormal},
         // Behind it: turns (about 0.35 s), then fires the other way.
-        {300.0f, 0.0f, demoRes.defenderFire, 0, 0, true, &kTexMirrored},
+        {300.0f, 0.0f, demoResources().defenderFire, 0, 0, true, &kTexMirrored},
         // Far, above, below: closes in.
-        {-800.0f, 0.0f, demoRes.defenderAvoid, -1, 0, false, &kTexNormal},
-        {-300.0f, 200.0f, demoRes.defenderAvoid, 0, 1, false, &kTexNormal},
-        {-300.0f, -150.0f, demoRes.defenderAvoid, 0, -1, false, &kTexNormal},
+        {-800.0f, 0.0f, demoResources().defenderAvoid, -1, 0, false, &kTexNormal},
+        {-300.0f, 200.0f, demoResources().defenderAvoid, 0, 1, false, &kTexNormal},
+        {-300.0f, -150.0f, demoResources().defenderAvoid, 0, -1, false, &kTexNormal},
     };
     std::vector<Defender*> defenders;
     for (const Case& c : cases) {
@@ -151,7 +151,7 @@ TEST_F(VeskEnemies, DefenderTurnsTowardsAFarTargetThenClosesIn) {
     defenderPlace(d, 300.0f, 300.0f);
     targetAt(350.0f + 800.0f, 325.0f); // 800 to its right
     runFrames(2);
-    EXPECT_EQ(d->currentSprite, demoRes.defenderRotate);
+    EXPECT_EQ(d->currentSprite, demoResources().defenderRotate);
     EXPECT_EQ(d->facing, &kTexNormal);
     // The turn lasts the rotate animation, then the facing flips.
     int turnFrames = 0;
@@ -162,7 +162,7 @@ TEST_F(VeskEnemies, DefenderTurnsTowardsAFarTargetThenClosesIn) {
     EXPECT_EQ(d->facing, &kTexMirrored);
     EXPECT_GE(turnFrames, 10);
     runFrames(1);
-    EXPECT_EQ(d->currentSprite, demoRes.defenderAvoid);
+    EXPECT_EQ(d->currentSprite, demoResources().defenderAvoid);
     const float x = d->rect.x;
     runFrames(30);
     EXPECT_GT(d->rect.x, x + 5.0f);
@@ -179,7 +179,7 @@ TEST_F(VeskEnemies, MirroredDefenderFiresToTheRight) {
     ASSERT_EQ(d->facing, &kTexMirrored);
     ASSERT_EQ(bulletsInUse(), 1);
     runFrames(3);
-    for (const BulletSlot& s : enemyBullets) {
+    for (const BulletSlot& s : enemies().bullets) {
         if (s.inUse) {
             EXPECT_GT(s.rect.x, 350.0f);
         }
@@ -206,14 +206,14 @@ TEST_F(VeskEnemies, DefenderExplodesOnTheTwentiethHit) {
     EXPECT_FALSE(d->alive);
     EXPECT_EQ(d->body, -1);
     EXPECT_EQ(explosionsInUse(), 1);
-    EXPECT_EQ(hud.score - scoreBefore, 5000);
+    EXPECT_EQ(hud().score - scoreBefore, 5000);
     // Its laser target is gone with it, and moving it does nothing.
     bool on = true;
     laserBeamAdd(650.0f, 0.0f, 650.0f, 700.0f, &on);
     defenderPlace(d, 100.0f, 100.0f);
     runFrames(2);
     EXPECT_EQ(debrisInUse(), 0);
-    EXPECT_EQ(hud.score - scoreBefore, 5000);
+    EXPECT_EQ(hud().score - scoreBefore, 5000);
 }
 
 TEST_F(VeskEnemies, LaserShattersADefenderAndLeavesItsBody) {
@@ -234,7 +234,7 @@ TEST_F(VeskEnemies, LaserShattersADefenderAndLeavesItsBody) {
     const float y = d->rect.y;
     runFrames(15);
     EXPECT_LT(d->rect.y, y - 1.0f);
-    EXPECT_EQ(hud.score - scoreBefore, 0);
+    EXPECT_EQ(hud().score - scoreBefore, 0);
 }
 
 // ---- Turret ---------------------------------------------------------------------------
@@ -261,7 +261,7 @@ TEST_F(VeskEnemies, TurretShotsLeaveFromTheMuzzleOfTheirFrame) {
     runFrames(1);
     ASSERT_EQ(t->lastFrame, 0);
     auto newest = [&]() -> const BulletSlot* {
-        for (const BulletSlot& s : enemyBullets) {
+        for (const BulletSlot& s : enemies().bullets) {
             if (s.inUse && seenBodies.insert(s.body).second) {
                 return &s;
             }
@@ -299,7 +299,7 @@ TEST_F(VeskEnemies, TurretDiesAfterTenHits) {
     EXPECT_EQ(t->hits, 10);
     EXPECT_EQ(t->body, -1);
     EXPECT_EQ(explosionsInUse(), 1);
-    EXPECT_EQ(hud.score - scoreBefore, 4000);
+    EXPECT_EQ(hud().score - scoreBefore, 4000);
     // A dead turret fires no more.
     countNewBullets();
     runSeconds(0.6);
@@ -332,7 +332,7 @@ TEST_F(VeskEnemies, BulletsLeaveTheScreenOrStopAndAreFreed) {
     enemyBulletFire(900.0f, 300.0f, 1000.0f, 300.0f);
     runFrames(1);
     EXPECT_EQ(bulletsInUse(), 1);
-    const BulletSlot* slot = &enemyBullets[0];
+    const BulletSlot* slot = &enemies().bullets[0];
     EXPECT_GT(slot->rect.x, 900.0f);
     for (int i = 0; i < 20 && slot->inUse; ++i) {
         runFrames(1);
@@ -341,7 +341,7 @@ TEST_F(VeskEnemies, BulletsLeaveTheScreenOrStopAndAreFreed) {
     EXPECT_GT(slot->rect.x, 1000.0f);
     // A bullet that cannot move (its centre is outside the world's box, which
     // freezes it) is freed for standing still, here on screen.
-    rynGraphicsSetCamPos(mainCamera, 0.0f, -400.0f);
+    rynGraphicsSetCamPos(demoMainCamera(), 0.0f, -400.0f);
     enemyBulletFire(500.0f, -100.0f, 600.0f, -100.0f);
     ASSERT_EQ(bulletsInUse(), 1);
     runFrames(1);
@@ -350,7 +350,7 @@ TEST_F(VeskEnemies, BulletsLeaveTheScreenOrStopAndAreFreed) {
         runFrames(1);
     }
     EXPECT_EQ(bulletsInUse(), 0);
-    EXPECT_LT(enemyBullets[0].rect.x, 520.0f);
+    EXPECT_LT(enemies().bullets[0].rect.x, 520.0f);
 }
 
 TEST_F(VeskEnemies, EnemyBulletsPassThroughDefendersAndHitTheVehicle) {
@@ -366,7 +366,7 @@ TEST_F(VeskEnemies, EnemyBulletsPassThroughDefendersAndHitTheVehicle) {
     rynPhysBodyCreate();
     runFrames(1);
     enemyBulletFire(300.0f, 300.0f, 400.0f, 300.0f);
-    const BulletSlot* slot = &enemyBullets[0];
+    const BulletSlot* slot = &enemies().bullets[0];
     for (int i = 0; i < 40 && slot->inUse; ++i) {
         runFrames(1);
     }

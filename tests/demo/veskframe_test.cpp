@@ -1,5 +1,7 @@
 // Start-up, the frame, post-processing, slow motion and pause of the real
 // game, driven through the engine's testing hooks.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -19,28 +21,45 @@ std::string readFile(const char* name) {
 TEST(VeskFrame, StartUpReportsCapabilitiesAndSetsUpTheScene) {
     startGame();
     EXPECT_EQ(readFile("log.txt"), "GLSL is OK \nRect Texture is OK \nFBO is OK \n");
-    EXPECT_STREQ(demoDesc.title, "Vesk Demo");
-    EXPECT_EQ(demoDesc.width, 1024);
-    EXPECT_EQ(demoDesc.height, 768);
-    EXPECT_TRUE(demoDesc.fullScreen);
-    EXPECT_FALSE(demoDesc.showCursor);
-    EXPECT_FLOAT_EQ(titleLogoRect.x, 468.5f);
-    EXPECT_FLOAT_EQ(titleLogoRect.y, 319.0f);
+    EXPECT_STREQ(frame().desc.title, "Vesk Demo");
+    EXPECT_EQ(frame().desc.width, 1024);
+    EXPECT_EQ(frame().desc.height, 768);
+    EXPECT_TRUE(frame().desc.fullScreen);
+    EXPECT_FALSE(frame().desc.showCursor);
+    EXPECT_FLOAT_EQ(title().logoRect.x, 468.5f);
+    EXPECT_FLOAT_EQ(title().logoRect.y, 319.0f);
     EXPECT_EQ(demoGetScene(), titleScreen);
-    EXPECT_GE(sceneTarget, 0);
-    EXPECT_GE(sceneTargetImage, 0);
+    EXPECT_GE(frame().sceneTarget, 0);
+    EXPECT_GE(frame().sceneTargetImage, 0);
     // Every resource loaded: images, sprites, programs, font and music.
-    const int* ids = reinterpret_cast<const int*>(&demoRes);
-    for (size_t i = 0; i < sizeof demoRes / sizeof(int); ++i) {
-        if (&ids[i] == &demoRes.postProcess[0]) {
+    const DemoResources& res = demoResources();
+    const int* ids = reinterpret_cast<const int*>(&res);
+    for (size_t i = 0; i < sizeof res / sizeof(int); ++i) {
+        if (&ids[i] == &res.postProcess[0]) {
             continue;
         }
         EXPECT_GE(ids[i], 0) << "resource field " << i;
     }
     for (int i = 1; i <= 7; ++i) {
-        EXPECT_GT(demoRes.postProcess[i], 0) << "program " << i;
+        EXPECT_GT(res.postProcess[i], 0) << "program " << i;
     }
-    EXPECT_GT(rynGraphicsGetCountOfImgInSprite(demoRes.clawArm), 20);
+    EXPECT_GT(rynGraphicsGetCountOfImgInSprite(res.clawArm), 20);
+}
+
+TEST(VeskFrame, UnwritableReportIsToldOnStandardErrorAndTheGameGoesOn) {
+    enterScratchFolder();
+    ASSERT_EQ(mkdir("log.txt", 0755), 0); // a folder where the report would go
+    testing::internal::CaptureStderr();
+    startGameHere();
+    const std::string said = testing::internal::GetCapturedStderr();
+    // The file's name and the system's reason, on a line of their own.
+    EXPECT_NE(said.find("VeskDemo: cannot write log.txt: Is a directory\n"), std::string::npos)
+        << said;
+    // The capabilities decide: the title comes and the frames run.
+    EXPECT_EQ(demoGetScene(), titleScreen);
+    const int before = frames;
+    runFrames(3);
+    EXPECT_EQ(frames - before, 3);
 }
 
 TEST(VeskFrame, FrameTimerRunsTheFrameEvery16Milliseconds) {
@@ -60,17 +79,17 @@ TEST(VeskFrame, PostProcessKeysSelectProgramsAndShadows) {
         int number;
         int program;
         bool shadows;
-    } cases[] = {{1, demoRes.postProcess[1], false},
-                 {4, demoRes.postProcess[4], false},
-                 {7, demoRes.postProcess[7], false},
+    } cases[] = {{1, demoResources().postProcess[1], false},
+                 {4, demoResources().postProcess[4], false},
+                 {7, demoResources().postProcess[7], false},
                  {0, 0, true},
                  {8, 0, true},
                  {-1, 0, true}};
     for (const Case& c : cases) {
         demoSelectPostProcess(3);
         demoSelectPostProcess(c.number);
-        EXPECT_EQ(currentPostProcess, c.program) << c.number;
-        EXPECT_EQ(shadowsEnabled, c.shadows) << c.number;
+        EXPECT_EQ(frame().postProcess, c.program) << c.number;
+        EXPECT_EQ(frame().shadowsEnabled, c.shadows) << c.number;
         runFrames(1); // the frame draws through the chosen program
     }
 }
@@ -79,15 +98,15 @@ TEST(VeskFrame, SlowMotionSlowsTheFrameForThreeSeconds) {
     startGame();
     runFrames(3);
     demoStartSlowMotion();
-    EXPECT_EQ(currentPostProcess, demoRes.postProcess[1]);
-    EXPECT_FALSE(shadowsEnabled);
+    EXPECT_EQ(frame().postProcess, demoResources().postProcess[1]);
+    EXPECT_FALSE(frame().shadowsEnabled);
     int before = frames;
     runSeconds(1.0, 0.0081);
     // Ten frames a second instead of 62.5.
     EXPECT_NEAR(frames - before, 10, 1);
     runSeconds(2.1, 0.0081);
-    EXPECT_EQ(currentPostProcess, 0);
-    EXPECT_TRUE(shadowsEnabled);
+    EXPECT_EQ(frame().postProcess, 0);
+    EXPECT_TRUE(frame().shadowsEnabled);
     before = frames;
     runSeconds(1.0, 0.0081);
     EXPECT_NEAR(frames - before, 61, 2);

@@ -47,25 +47,25 @@ class Hud : public ::testing::Test {
 };
 
 TEST_F(Hud, StartsWithTheValuesOfAFreshCockpit) {
-    EXPECT_TRUE(hud.displayFlag);
-    EXPECT_FALSE(hud.hidden);
-    EXPECT_FALSE(hud.translucent);
-    EXPECT_TRUE(hud.engineLamp);
-    EXPECT_TRUE(hud.dangerLamp);
-    EXPECT_EQ(hud.selectedWeapon, 0);
-    EXPECT_EQ(hud.selectedBomb, 0);
-    EXPECT_EQ(hud.ammoBarState, 0);
-    EXPECT_EQ(hud.bombBarState, 0);
-    EXPECT_FLOAT_EQ(hud.healthRect.height, 69.0f);
-    EXPECT_FLOAT_EQ(hud.armorRect.height, 69.0f);
-    EXPECT_FLOAT_EQ(hud.healthTex.height, 1.0f);
-    EXPECT_STREQ(hudLastTexts()->score, "00000000");
-    EXPECT_STREQ(hudLastTexts()->ammo, "") << "closed bar, no count";
+    EXPECT_TRUE(hud().displayFlag);
+    EXPECT_FALSE(hud().hidden);
+    EXPECT_FALSE(hud().translucent);
+    EXPECT_TRUE(hud().engineLamp);
+    EXPECT_TRUE(hud().dangerLamp);
+    EXPECT_EQ(hud().selectedWeapon, 0);
+    EXPECT_EQ(hud().selectedBomb, 0);
+    EXPECT_EQ(hud().ammoBarState, 0);
+    EXPECT_EQ(hud().bombBarState, 0);
+    EXPECT_FLOAT_EQ(hud().healthRect.height, 69.0f);
+    EXPECT_FLOAT_EQ(hud().armorRect.height, 69.0f);
+    EXPECT_FLOAT_EQ(hud().healthTex.height, 1.0f);
+    EXPECT_STREQ(hud().lastScore, "00000000");
+    EXPECT_STREQ(hud().lastAmmo, "") << "closed bar, no count";
     EXPECT_GT(panelBrightness(), 10.0) << "the panel is drawn along the bottom";
     // The cockpit view is animated.
-    const int first = rynAnimatorGetIndex(hud.cockpitAnimator);
+    const int first = rynAnimatorGetIndex(hud().cockpitAnimator);
     runFrames(15);
-    EXPECT_NE(rynAnimatorGetIndex(hud.cockpitAnimator), first);
+    EXPECT_NE(rynAnimatorGetIndex(hud().cockpitAnimator), first);
 }
 
 TEST_F(Hud, BarsFollowHealthAndArmour) {
@@ -84,21 +84,21 @@ TEST_F(Hud, BarsFollowHealthAndArmour) {
     for (const Case& c : cases) {
         hudSetHealth(c.value);
         hudSetArmor(100 - c.value);
-        EXPECT_FLOAT_EQ(hud.healthRect.height, c.height) << c.value;
-        EXPECT_FLOAT_EQ(hud.healthTex.height, c.texHeight) << c.value;
+        EXPECT_FLOAT_EQ(hud().healthRect.height, c.height) << c.value;
+        EXPECT_FLOAT_EQ(hud().healthTex.height, c.texHeight) << c.value;
         // The bottom edge and the rest of the rectangles never move.
-        EXPECT_FLOAT_EQ(hud.healthRect.x, 159.0f);
-        EXPECT_FLOAT_EQ(hud.healthRect.y, 11.0f);
-        EXPECT_FLOAT_EQ(hud.healthRect.width, 66.0f);
-        EXPECT_FLOAT_EQ(hud.healthTex.x, 0.0f);
-        EXPECT_FLOAT_EQ(hud.healthTex.y, 0.0f);
-        EXPECT_FLOAT_EQ(hud.healthTex.width, 1.0f);
-        EXPECT_FLOAT_EQ(hud.armorRect.x, 236.0f);
-        EXPECT_FLOAT_EQ(hud.armorRect.y, 11.0f);
+        EXPECT_FLOAT_EQ(hud().healthRect.x, 159.0f);
+        EXPECT_FLOAT_EQ(hud().healthRect.y, 11.0f);
+        EXPECT_FLOAT_EQ(hud().healthRect.width, 66.0f);
+        EXPECT_FLOAT_EQ(hud().healthTex.x, 0.0f);
+        EXPECT_FLOAT_EQ(hud().healthTex.y, 0.0f);
+        EXPECT_FLOAT_EQ(hud().healthTex.width, 1.0f);
+        EXPECT_FLOAT_EQ(hud().armorRect.x, 236.0f);
+        EXPECT_FLOAT_EQ(hud().armorRect.y, 11.0f);
     }
     hudSetArmor(50);
-    EXPECT_FLOAT_EQ(hud.armorRect.height, 34.5f);
-    EXPECT_FLOAT_EQ(hud.armorTex.height, 0.5f);
+    EXPECT_FLOAT_EQ(hud().armorRect.height, 34.5f);
+    EXPECT_FLOAT_EQ(hud().armorTex.height, 0.5f);
 
     // Drawn: the upper half of a full bar disappears at half health.
     hudSetHealth(100);
@@ -126,27 +126,27 @@ struct BarCase {
 };
 
 const char* ammoText() {
-    return hudLastTexts()->ammo;
+    return hud().lastAmmo;
 }
 const char* bombText() {
-    return hudLastTexts()->bombs;
+    return hud().lastBombs;
 }
 
 std::vector<BarCase> barCases() {
     return {{"ammunition",
              hudSelectWeapon,
              hudSetAmmo,
-             &hud.ammoBarState,
-             &hud.selectedWeapon,
-             &hud.ammoBarAnimator,
+             &hud().ammoBarState,
+             &hud().selectedWeapon,
+             &hud().ammoBarAnimator,
              ammoText,
              {219.0f, 29.0f, 30.0f, 30.0f}},
             {"bombs",
              hudSelectBomb,
              hudSetBombs,
-             &hud.bombBarState,
-             &hud.selectedBomb,
-             &hud.bombBarAnimator,
+             &hud().bombBarState,
+             &hud().selectedBomb,
+             &hud().bombBarAnimator,
              bombText,
              {361.0f, 0.0f, 306.0f, 37.0f}}};
 }
@@ -229,14 +229,14 @@ TEST_F(Hud, SlotsOutsideTheFourAreIgnored) {
         hudSetBombs(slot, 99);
         hudSelectWeapon(slot);
         hudSelectBomb(slot);
-        EXPECT_EQ(hud.selectedWeapon, 0) << slot;
-        EXPECT_EQ(hud.selectedBomb, 0) << slot;
-        EXPECT_EQ(hud.ammoBarState, 0) << slot;
-        EXPECT_EQ(hud.bombBarState, 0) << slot;
+        EXPECT_EQ(hud().selectedWeapon, 0) << slot;
+        EXPECT_EQ(hud().selectedBomb, 0) << slot;
+        EXPECT_EQ(hud().ammoBarState, 0) << slot;
+        EXPECT_EQ(hud().bombBarState, 0) << slot;
     }
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(hud.ammo[i], i == 1 ? 5 : 0) << i;
-        EXPECT_EQ(hud.bombs[i], i == 1 ? 6 : 0) << i;
+        EXPECT_EQ(hud().ammo[i], i == 1 ? 5 : 0) << i;
+        EXPECT_EQ(hud().bombs[i], i == 1 ? 6 : 0) << i;
     }
 }
 
@@ -251,7 +251,7 @@ TEST_F(Hud, ScoreIsDrawnAsEightDigits) {
     for (const Case& c : cases) {
         scoreAdd(c.add);
         runFrames(1);
-        EXPECT_STREQ(hudLastTexts()->score, c.text) << c.add;
+        EXPECT_STREQ(hud().lastScore, c.text) << c.add;
     }
 }
 
@@ -288,13 +288,13 @@ TEST_F(Hud, VisibilityTranslucencyAndHiding) {
     hudSetVisible(true);
     runFrames(1);
     EXPECT_LT(panelBrightness(), 1.0);
-    EXPECT_STREQ(hudLastTexts()->score, "");
+    EXPECT_STREQ(hud().lastScore, "");
 }
 
 TEST_F(Hud, LampsDrawOnlyWhileTheirFlagsAreSet) {
     const auto lit = readScreenRect(113.0f, 23.0f, 61.0f, 50.0f);
-    hud.engineLamp = false;
-    hud.dangerLamp = false;
+    hud().engineLamp = false;
+    hud().dangerLamp = false;
     runFrames(1);
     EXPECT_GT(changedShare(lit, readScreenRect(113.0f, 23.0f, 61.0f, 50.0f)), 0.05);
 }

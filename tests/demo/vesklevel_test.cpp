@@ -63,7 +63,7 @@ TEST(VeskLevel, BuildCreatesTheSceneryAndHandsOverToTheIntro) {
         EXPECT_EQ(c.created, c.expected) << c.what;
     }
     // The intro's lift runs from 32 to 350 over 4 seconds.
-    const float lift = rynInterpolaterGetValue(clawIntroInterpolater);
+    const float lift = rynInterpolaterGetValue(vehicle().introInterpolater);
     EXPECT_GE(lift, 32.0f);
     EXPECT_LT(lift, 40.0f);
 }

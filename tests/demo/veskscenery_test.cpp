@@ -25,7 +25,7 @@ class Capture {
         const int target = rynGraphicsCreateRenderingTarget(1024, 768, 3);
         rynGraphicsSetRenderingTarget(target);
         rynGraphicsClearRenderingTarget();
-        rynGraphicsActiveCam(mainCamera);
+        rynGraphicsActiveCam(demoMainCamera());
         rynGraphicsSetBlendingMode(0);
         rynGraphicsSetColor1(&background);
         rynGraphicsRenderSolidRect0(-100.0f, -100.0f, 1300.0f, 1000.0f);
@@ -179,8 +179,8 @@ TEST(VeskScenery, ColumnIsSegmentsWithAHalfOnTopAndTwoEndBlocks) {
 TEST(VeskScenery, ShadowOnlyForPropsThatCastOneAndOnlyWhileShadowsAreOn) {
     startEmptyWorld();
     // A 24-bit picture: opaque all over, so its shadow darkens every pixel.
-    Prop* plain = propCreate(demoRes.wallBg, 1, 100.0f, 100.0f, 64.0f, 64.0f, false);
-    Prop* shadowed = propCreate(demoRes.wallBg, 1, 300.0f, 100.0f, 64.0f, 64.0f, true);
+    Prop* plain = propCreate(demoResources().wallBg, 1, 100.0f, 100.0f, 64.0f, 64.0f, false);
+    Prop* shadowed = propCreate(demoResources().wallBg, 1, 300.0f, 100.0f, 64.0f, 64.0f, true);
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(shadowed, nullptr);
     EXPECT_FALSE(plain->castsShadow);
@@ -194,7 +194,7 @@ TEST(VeskScenery, ShadowOnlyForPropsThatCastOneAndOnlyWhileShadowsAreOn) {
     } cases[] = {{0, true}, {1, false}, {0, true}};
     for (const Case& c : cases) {
         demoSelectPostProcess(c.postProcess);
-        ASSERT_EQ(shadowsEnabled, c.shadowsOn);
+        ASSERT_EQ(frame().shadowsEnabled, c.shadowsOn);
         const Capture shot(kWhiteBackground);
         for (const Prop* prop : {plain, shadowed}) {
             const int x = static_cast<int>(prop->rect.x);
@@ -224,7 +224,7 @@ TEST(VeskScenery, ShadowOnlyForPropsThatCastOneAndOnlyWhileShadowsAreOn) {
 
 TEST(VeskScenery, HiddenPropIsNotDrawn) {
     startEmptyWorld();
-    Prop* prop = propCreate(demoRes.wallBg, 1, 100.0f, 100.0f, 64.0f, 64.0f, true);
+    Prop* prop = propCreate(demoResources().wallBg, 1, 100.0f, 100.0f, 64.0f, 64.0f, true);
     EXPECT_FALSE(isColor(Capture(kMagentaBackground).at(132, 132), 255, 0, 255, 0));
     prop->visible = false;
     EXPECT_TRUE(isColor(Capture(kMagentaBackground).at(132, 132), 255, 0, 255, 0));
@@ -233,10 +233,11 @@ TEST(VeskScenery, HiddenPropIsNotDrawn) {
 
 TEST(VeskScenery, AnimatedPropLoopsThroughItsSprite) {
     startEmptyWorld();
-    const int frames = rynGraphicsGetCountOfImgInSprite(demoRes.airVent);
+    const int frames = rynGraphicsGetCountOfImgInSprite(demoResources().airVent);
     ASSERT_GT(frames, 2);
     const SceneryCounts before = sceneryCounts();
-    Prop* vent = animatedPropCreate(demoRes.airVent, 1, 100.0f, 100.0f, 64.0f, 70.0f, 0.05f, false);
+    Prop* vent =
+        animatedPropCreate(demoResources().airVent, 1, 100.0f, 100.0f, 64.0f, 70.0f, 0.05f, false);
     EXPECT_EQ(sceneryCounts().animatedProps - before.animatedProps, 1);
     EXPECT_EQ(sceneryCounts().props - before.props, 1);
     ASSERT_GE(vent->animator, 0);
@@ -260,8 +261,9 @@ TEST(VeskScenery, AnimatedPropLoopsThroughItsSprite) {
 TEST(VeskScenery, PlatformHoldsADynamicPropButNotTheVehiclesGroup) {
     startEmptyWorld();
     const SceneryCounts before = sceneryCounts();
-    Prop* platform = platformCreate(demoRes.platform, 1, 200.0f, 300.0f, 128.0f, 24.0f, false);
-    Prop* box = dynamicPropCreate(demoRes.cargoBox, 1, 250.0f, 340.0f, 32.0f, 32.0f, true);
+    Prop* platform =
+        platformCreate(demoResources().platform, 1, 200.0f, 300.0f, 128.0f, 24.0f, false);
+    Prop* box = dynamicPropCreate(demoResources().cargoBox, 1, 250.0f, 340.0f, 32.0f, 32.0f, true);
     const SceneryCounts after = sceneryCounts();
     EXPECT_EQ(after.platforms - before.platforms, 1);
     EXPECT_EQ(after.dynamicProps - before.dynamicProps, 1);
@@ -319,10 +321,10 @@ TEST(VeskScenery, BlinkingNeonStaysLitUntilItsDelayThenFlipsAtMostOncePerPeriod)
                 continue;
             }
             const SceneryCounts before = sceneryCounts();
-            c.neon = c.lamp ? lampCreate(demoRes.particleLit, 100.0f, 100.0f, 20.0f, 20.0f, 1.0f,
-                                         0.0f, 0.0f, 0.4f, c.startDelay, c.period)
-                            : blinkingNeonCreate(demoRes.neonQ2KSymbol, 100.0f, 100.0f, 64.0f,
-                                                 64.0f, c.startDelay, c.period);
+            c.neon = c.lamp ? lampCreate(demoResources().particleLit, 100.0f, 100.0f, 20.0f, 20.0f,
+                                         1.0f, 0.0f, 0.0f, 0.4f, c.startDelay, c.period)
+                            : blinkingNeonCreate(demoResources().neonQ2KSymbol, 100.0f, 100.0f,
+                                                 64.0f, 64.0f, c.startDelay, c.period);
             c.start = now + c.startDelay;
             const SceneryCounts after = sceneryCounts();
             EXPECT_EQ(after.neons - before.neons, 1) << c.name;
@@ -373,7 +375,7 @@ TEST(VeskScenery, BlinkingNeonStaysLitUntilItsDelayThenFlipsAtMostOncePerPeriod)
 
 TEST(VeskScenery, NeonIsAddedLightAndDisappearsWhenDark) {
     startEmptyWorld();
-    Neon* neon = neonCreate(demoRes.wallBg, 100.0f, 100.0f, 64.0f, 64.0f);
+    Neon* neon = neonCreate(demoResources().wallBg, 100.0f, 100.0f, 64.0f, 64.0f);
     const rynColor grey = {0.5f, 0.5f, 0.5f, 1.0f};
     const Pixel lit = Capture(grey).at(132, 132);
     // Additive: the background shows through and only gets brighter.

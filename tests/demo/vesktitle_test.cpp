@@ -38,7 +38,7 @@ TEST(VeskTitle, TypesALetterEvery150MillisecondsThenFadesIntoTheLevelBuild) {
     ASSERT_EQ(demoGetScene(), titleScreen);
     EXPECT_EQ(std::strlen(kTitleText), 14u);
     runFrames(1);
-    EXPECT_STREQ(titleTypedText(), "");
+    EXPECT_STREQ(title().typedText, "");
     const double logoAtStart = logoBrightness();
     EXPECT_GT(logoAtStart, 20.0) << "the logo is drawn";
     EXPECT_LT(typedLineBrightness(), 1.0) << "nothing typed yet";
@@ -49,14 +49,14 @@ TEST(VeskTitle, TypesALetterEvery150MillisecondsThenFadesIntoTheLevelBuild) {
     size_t typed = 0;
     for (int i = 0; i < 400 && typed < 14; ++i) {
         runFrames(1);
-        const size_t n = std::strlen(titleTypedText());
+        const size_t n = std::strlen(title().typedText);
         if (n != typed) {
             EXPECT_EQ(n, typed + 1) << "at " << now;
-            EXPECT_EQ(std::string(titleTypedText()), std::string(kTitleText, n));
+            EXPECT_EQ(std::string(title().typedText), std::string(kTitleText, n));
             typedAt.push_back(now);
             typed = n;
         }
-        ASSERT_FLOAT_EQ(titleFadeValue(), 1.0f) << "no fading while typing";
+        ASSERT_FLOAT_EQ(title().fadeValue, 1.0f) << "no fading while typing";
     }
     ASSERT_EQ(typed, 14u);
     double previous = 0.0;
@@ -65,24 +65,24 @@ TEST(VeskTitle, TypesALetterEvery150MillisecondsThenFadesIntoTheLevelBuild) {
         EXPECT_LE(t - previous, 0.15 + 0.017 + 1e-6) << t;
         previous = t;
     }
-    EXPECT_STREQ(titleTypedText(), kTitleText);
+    EXPECT_STREQ(title().typedText, kTitleText);
     EXPECT_GT(typedLineBrightness(), 5.0) << "the typed line is drawn";
     EXPECT_NEAR(logoBrightness(), logoAtStart, 1.0);
 
     // Fading: the step grows by 0.005 at each change, from 0.025.
-    std::vector<float> fades = {titleFadeValue()};
+    std::vector<float> fades = {title().fadeValue};
     std::vector<double> fadedAt = {previous};
     double halfFaded = -1.0;
     for (int i = 0; i < 400 && demoGetScene() == titleScreen; ++i) {
         runFrames(1);
-        if (titleFadeValue() != fades.back()) {
-            fades.push_back(titleFadeValue());
+        if (title().fadeValue != fades.back()) {
+            fades.push_back(title().fadeValue);
             fadedAt.push_back(now);
         }
-        if (halfFaded < 0.0 && titleFadeValue() < 0.6f) {
+        if (halfFaded < 0.0 && title().fadeValue < 0.6f) {
             halfFaded = logoBrightness();
         }
-        EXPECT_STREQ(titleTypedText(), kTitleText);
+        EXPECT_STREQ(title().typedText, kTitleText);
     }
     ASSERT_EQ(demoGetScene(), levelBuild);
     const size_t changes = fades.size() - 1;
@@ -117,7 +117,7 @@ double lastLinesBrightness() {
 TEST(VeskTitle, EscapeHeldRestartsTheCreditsEveryFrameAndTheFirstEndQuits) {
     startGame();
     hudInit();
-    cameraFollowActive = true;
+    vehicle().cameraFollowActive = true;
     runFrames(2);
     EXPECT_GT(panelBrightness(), 10.0);
     EXPECT_LT(figureBrightness(), 1.0);
@@ -125,31 +125,31 @@ TEST(VeskTitle, EscapeHeldRestartsTheCreditsEveryFrameAndTheFirstEndQuits) {
 
     // The key is read once per engine pass; the frame acts on the last read.
     setKey(SDL_SCANCODE_ESCAPE, true);
-    for (int i = 0; i < 3 && creditsStartCount() == 0; ++i) {
+    for (int i = 0; i < 3 && title().creditsStarts == 0; ++i) {
         runFrames(1);
     }
     const double started = now;
-    EXPECT_EQ(creditsStartCount(), 1);
+    EXPECT_EQ(title().creditsStarts, 1);
     EXPECT_EQ(demoGetScene(), creditsDraw);
-    EXPECT_TRUE(hud.hidden);
-    EXPECT_FALSE(cameraFollowActive);
-    EXPECT_FLOAT_EQ(rynGraphicsGetCamPosX(mainCamera), -2000.0f);
-    EXPECT_FLOAT_EQ(rynGraphicsGetCamPosY(mainCamera), 0.0f);
+    EXPECT_TRUE(hud().hidden);
+    EXPECT_FALSE(vehicle().cameraFollowActive);
+    EXPECT_FLOAT_EQ(rynGraphicsGetCamPosX(demoMainCamera()), -2000.0f);
+    EXPECT_FLOAT_EQ(rynGraphicsGetCamPosY(demoMainCamera()), 0.0f);
 
     // Each further frame with Escape down starts them again: camera and
     // follow flag are set again.
     for (int i = 2; i <= 10; ++i) {
-        rynGraphicsSetCamPos(mainCamera, 300.0f, 40.0f);
-        cameraFollowActive = true;
+        rynGraphicsSetCamPos(demoMainCamera(), 300.0f, 40.0f);
+        vehicle().cameraFollowActive = true;
         runFrames(1);
-        EXPECT_EQ(creditsStartCount(), i);
-        EXPECT_FLOAT_EQ(rynGraphicsGetCamPosX(mainCamera), -2000.0f);
-        EXPECT_FLOAT_EQ(rynGraphicsGetCamPosY(mainCamera), 0.0f);
-        EXPECT_FALSE(cameraFollowActive);
+        EXPECT_EQ(title().creditsStarts, i);
+        EXPECT_FLOAT_EQ(rynGraphicsGetCamPosX(demoMainCamera()), -2000.0f);
+        EXPECT_FLOAT_EQ(rynGraphicsGetCamPosY(demoMainCamera()), 0.0f);
+        EXPECT_FALSE(vehicle().cameraFollowActive);
     }
     setKey(SDL_SCANCODE_ESCAPE, false);
     runFrames(2);
-    const int starts = creditsStartCount();
+    const int starts = title().creditsStarts;
     EXPECT_GE(starts, 10);
     EXPECT_LE(starts, 11);
 
@@ -172,7 +172,7 @@ TEST(VeskTitle, EscapeHeldRestartsTheCreditsEveryFrameAndTheFirstEndQuits) {
     EXPECT_LT(now - started, 3.0 + 0.05);
     EXPECT_EQ(demoGetScene(), nullptr);
     EXPECT_FALSE(levelSeen);
-    EXPECT_EQ(creditsStartCount(), starts) << "no start once Escape is up";
+    EXPECT_EQ(title().creditsStarts, starts) << "no start once Escape is up";
 }
 
 } // namespace

@@ -19,7 +19,7 @@ constexpr float kPerFrame = 0.016f * 100.0f; // metres per second to pixels per 
 
 int bulletsInUse() {
     int n = 0;
-    for (const BulletSlot& slot : playerBullets) {
+    for (const BulletSlot& slot : vehicle().bullets) {
         n += slot.inUse ? 1 : 0;
     }
     return n;
@@ -27,7 +27,7 @@ int bulletsInUse() {
 
 int firstBulletInUse() {
     for (int i = 0; i < kPlayerBulletSlots; ++i) {
-        if (playerBullets[i].inUse) {
+        if (vehicle().bullets[i].inUse) {
             return i;
         }
     }
@@ -45,8 +45,8 @@ void advanceClockOnly(double seconds) {
 // Screen position (from the top-left, as the platform reports it) of a
 // world point, the camera being at the given x and y 0.
 void mouseAtWorld(float x, float y, bool leftDown) {
-    setMouse(static_cast<int>(x - rynGraphicsGetCamPosX(mainCamera)), static_cast<int>(768.0f - y),
-             leftDown);
+    setMouse(static_cast<int>(x - rynGraphicsGetCamPosX(demoMainCamera())),
+             static_cast<int>(768.0f - y), leftDown);
 }
 
 class VeskVehicle : public ::testing::Test {
@@ -60,20 +60,18 @@ class VeskVehicle : public ::testing::Test {
         hudInit();
         laserSystemInit();
         cameraFollowInit();
-        cameraFollowTrack(&clawBodyRect.x, &clawPrevBodyRect.x);
+        cameraFollowVehicle();
         playerBulletsInit();
         clawCreate();
-        clawIntroInterpolater = rynInterpolaterCreate(32.0f, 350.0f, 4.0f);
-        rynInterpolaterStart(clawIntroInterpolater);
-        demoSetScene(clawIntroStep);
+        clawIntroStart();
     }
 
     // Runs the intro in coarse ticks (one frame each) until control is given.
     void finishIntro() {
-        for (int i = 0; i < 200 && !controlEnabled; ++i) {
+        for (int i = 0; i < 200 && !vehicle().controlEnabled; ++i) {
             tick(0.05);
         }
-        ASSERT_TRUE(controlEnabled);
+        ASSERT_TRUE(vehicle().controlEnabled);
         setMouse(900, 300, false); // target well right of and above the hand
         runFrames(3);
     }
@@ -88,76 +86,76 @@ class VeskVehicle : public ::testing::Test {
 };
 
 TEST_F(VeskVehicle, IntroLiftsTheBodyInFourSecondsThenHandsOverControl) {
-    EXPECT_FLOAT_EQ(clawBodyRect.x, 200.0f);
-    EXPECT_FALSE(controlEnabled);
-    EXPECT_TRUE(hoverOn);
+    EXPECT_FLOAT_EQ(vehicle().bodyRect.x, 200.0f);
+    EXPECT_FALSE(vehicle().controlEnabled);
+    EXPECT_TRUE(vehicle().hoverOn);
     const double start = now;
     // Steering keys do nothing while the intro runs.
     setKey(SDL_SCANCODE_D, true);
     setKey(SDL_SCANCODE_W, true);
     runSeconds(2.0);
-    EXPECT_NEAR(clawBodyRect.y, 32.0f + (350.0f - 32.0f) / 2.0f, 3.0f);
-    EXPECT_FLOAT_EQ(clawBodyRect.x, 200.0f);
-    EXPECT_FLOAT_EQ(clawTargetRect.x, 450.0f);
-    EXPECT_FLOAT_EQ(clawTargetRect.y, clawBodyRect.y + 32.0f);
-    EXPECT_FALSE(controlEnabled);
+    EXPECT_NEAR(vehicle().bodyRect.y, 32.0f + (350.0f - 32.0f) / 2.0f, 3.0f);
+    EXPECT_FLOAT_EQ(vehicle().bodyRect.x, 200.0f);
+    EXPECT_FLOAT_EQ(vehicle().targetRect.x, 450.0f);
+    EXPECT_FLOAT_EQ(vehicle().targetRect.y, vehicle().bodyRect.y + 32.0f);
+    EXPECT_FALSE(vehicle().controlEnabled);
     EXPECT_EQ(demoGetScene(), clawIntroStep);
     setKey(SDL_SCANCODE_D, false);
     setKey(SDL_SCANCODE_W, false);
 
-    while (!controlEnabled && now - start < 5.0) {
+    while (!vehicle().controlEnabled && now - start < 5.0) {
         tick(0.017);
     }
-    ASSERT_TRUE(controlEnabled);
+    ASSERT_TRUE(vehicle().controlEnabled);
     EXPECT_NEAR(now - start, 4.0, 0.05);
     EXPECT_EQ(demoGetScene(), nullptr);
-    EXPECT_TRUE(hoverOn);
-    EXPECT_NEAR(clawBodyRect.y, 350.0f, 0.5f);
-    EXPECT_EQ(hud.selectedBomb, 2);
-    EXPECT_TRUE(hud.translucent);
+    EXPECT_TRUE(vehicle().hoverOn);
+    EXPECT_NEAR(vehicle().bodyRect.y, 350.0f, 0.5f);
+    EXPECT_EQ(hud().selectedBomb, 2);
+    EXPECT_TRUE(hud().translucent);
 
     // The hover force holds the vehicle's weight: it neither sinks nor rises.
     runFrames(40);
-    EXPECT_NEAR(clawBodyRect.y, 350.0f, 1.0f);
-    EXPECT_FLOAT_EQ(clawBodyRect.x, 200.0f);
+    EXPECT_NEAR(vehicle().bodyRect.y, 350.0f, 1.0f);
+    EXPECT_FLOAT_EQ(vehicle().bodyRect.x, 200.0f);
 }
 
 TEST_F(VeskVehicle, FirstPressSelectsSlotOneAndFiringStartsOnTheNextFrame) {
     finishIntro();
-    ASSERT_EQ(selectedWeapon, 0);
+    ASSERT_EQ(vehicle().selectedWeapon, 0);
     setMouse(900, 300, true);
     // Frame by frame until the press is seen.
-    for (int i = 0; i < 5 && selectedWeapon == 0; ++i) {
-        EXPECT_EQ(weaponAmmo[0], 999);
+    for (int i = 0; i < 5 && vehicle().selectedWeapon == 0; ++i) {
+        EXPECT_EQ(vehicle().weaponAmmo[0], 999);
         runFrames(1);
     }
-    ASSERT_EQ(selectedWeapon, 1);
-    EXPECT_EQ(hud.selectedWeapon, 1);
-    EXPECT_EQ(weaponAmmo[0], 999);
-    EXPECT_FLOAT_EQ(clawTargetAngle, 0.0f);
+    ASSERT_EQ(vehicle().selectedWeapon, 1);
+    EXPECT_EQ(hud().selectedWeapon, 1);
+    EXPECT_EQ(vehicle().weaponAmmo[0], 999);
+    EXPECT_FLOAT_EQ(vehicle().targetAngle, 0.0f);
     EXPECT_EQ(bulletsInUse(), 0);
 
     runFrames(1);
-    EXPECT_EQ(weaponAmmo[0], 998);
-    EXPECT_EQ(hud.ammo[1], 998);
-    EXPECT_FLOAT_EQ(clawTargetAngle, 15.0f);
+    EXPECT_EQ(vehicle().weaponAmmo[0], 998);
+    EXPECT_EQ(hud().ammo[1], 998);
+    EXPECT_FLOAT_EQ(vehicle().targetAngle, 15.0f);
     EXPECT_EQ(bulletsInUse(), 1);
 }
 
 TEST_F(VeskVehicle, HoldingTheButtonFiresAtMostOncePerTenthOfASecond) {
     finishIntro();
-    selectedWeapon = 1;
+    vehicle().selectedWeapon = 1;
     setMouse(900, 300, true);
     runFrames(1); // the button is read
     std::vector<double> shots;
     for (int i = 0; i < 45; ++i) {
-        const float angle = clawTargetAngle;
-        const int ammo = weaponAmmo[0];
+        const float angle = vehicle().targetAngle;
+        const int ammo = vehicle().weaponAmmo[0];
         runFrames(1);
-        EXPECT_FLOAT_EQ(clawTargetAngle, angle + 15.0f) << "frame " << i;
-        ASSERT_GE(ammo - weaponAmmo[0], 0);
-        ASSERT_LE(ammo - weaponAmmo[0], 1);
-        if (weaponAmmo[0] < ammo) {
+        EXPECT_FLOAT_EQ(vehicle().targetAngle, angle + 15.0f) << "frame " << i;
+        ASSERT_GE(ammo - vehicle().weaponAmmo[0], 0);
+        ASSERT_LE(ammo - vehicle().weaponAmmo[0], 1);
+        if (vehicle().weaponAmmo[0] < ammo) {
             shots.push_back(now);
         }
     }
@@ -167,48 +165,48 @@ TEST_F(VeskVehicle, HoldingTheButtonFiresAtMostOncePerTenthOfASecond) {
         EXPECT_GE(shots[i] - shots[i - 1], 0.1 - 1e-4);
         EXPECT_LT(shots[i] - shots[i - 1], 0.1 + 0.017);
     }
-    EXPECT_EQ(999 - weaponAmmo[0], static_cast<int>(shots.size()));
+    EXPECT_EQ(999 - vehicle().weaponAmmo[0], static_cast<int>(shots.size()));
 }
 
 TEST_F(VeskVehicle, EmptySlotSwitchesToTheFirstSlotWithRoundsOrToNone) {
     finishIntro();
     holdKeys({SDL_SCANCODE_3}, true);
     holdKeys({SDL_SCANCODE_3}, false);
-    ASSERT_EQ(selectedWeapon, 3);
+    ASSERT_EQ(vehicle().selectedWeapon, 3);
     setMouse(900, 300, true);
-    for (int i = 0; i < 120 && weaponAmmo[2] > 0; ++i) {
+    for (int i = 0; i < 120 && vehicle().weaponAmmo[2] > 0; ++i) {
         runFrames(1);
     }
-    ASSERT_EQ(weaponAmmo[2], 0);
-    EXPECT_EQ(selectedWeapon, 3);
-    EXPECT_EQ(weaponAmmo[0], 999);
-    const float angle = clawTargetAngle;
+    ASSERT_EQ(vehicle().weaponAmmo[2], 0);
+    EXPECT_EQ(vehicle().selectedWeapon, 3);
+    EXPECT_EQ(vehicle().weaponAmmo[0], 999);
+    const float angle = vehicle().targetAngle;
     runFrames(1);
-    EXPECT_EQ(selectedWeapon, 1);
-    EXPECT_EQ(hud.selectedWeapon, 1);
-    EXPECT_FLOAT_EQ(clawTargetAngle, angle); // a switching frame does not turn the target
+    EXPECT_EQ(vehicle().selectedWeapon, 1);
+    EXPECT_EQ(hud().selectedWeapon, 1);
+    EXPECT_FLOAT_EQ(vehicle().targetAngle, angle); // a switching frame does not turn the target
     runSeconds(0.12);
-    EXPECT_LT(weaponAmmo[0], 999);
+    EXPECT_LT(vehicle().weaponAmmo[0], 999);
 
     // Nothing left anywhere: no slot, no shot, and the count stays at 0.
-    weaponAmmo[0] = weaponAmmo[1] = weaponAmmo[2] = 0;
+    vehicle().weaponAmmo[0] = vehicle().weaponAmmo[1] = vehicle().weaponAmmo[2] = 0;
     runSeconds(0.12);
     runFrames(1);
     const int bullets = bulletsInUse();
-    const float still = clawTargetAngle;
+    const float still = vehicle().targetAngle;
     runSeconds(0.3);
-    EXPECT_EQ(selectedWeapon, 0);
-    EXPECT_EQ(hud.selectedWeapon, 0);
-    EXPECT_FLOAT_EQ(clawTargetAngle, still);
+    EXPECT_EQ(vehicle().selectedWeapon, 0);
+    EXPECT_EQ(hud().selectedWeapon, 0);
+    EXPECT_FLOAT_EQ(vehicle().targetAngle, still);
     EXPECT_LE(bulletsInUse(), bullets);
-    for (int32_t ammo : weaponAmmo) {
+    for (int32_t ammo : vehicle().weaponAmmo) {
         EXPECT_EQ(ammo, 0);
     }
 }
 
 TEST_F(VeskVehicle, FullBulletPoolFiresNothingAndSpendsNoRound) {
     finishIntro();
-    selectedWeapon = 1;
+    vehicle().selectedWeapon = 1;
     for (int i = 0; i < kPlayerBulletSlots; ++i) {
         advanceClockOnly(0.11);
         ASSERT_TRUE(playerBulletFire(500.0f, 400.0f, 0.0f, 1.0f, 0.0f)) << i;
@@ -216,24 +214,24 @@ TEST_F(VeskVehicle, FullBulletPoolFiresNothingAndSpendsNoRound) {
     advanceClockOnly(0.11);
     EXPECT_FALSE(playerBulletFire(500.0f, 400.0f, 0.0f, 1.0f, 0.0f));
     // Too soon after a shot: refused even with a free slot.
-    playerBullets[0].spent = true;
+    vehicle().bullets[0].spent = true;
     runFrames(1);
-    ASSERT_FALSE(playerBullets[0].inUse);
+    ASSERT_FALSE(vehicle().bullets[0].inUse);
     EXPECT_TRUE(playerBulletFire(500.0f, 400.0f, 0.0f, 1.0f, 0.0f));
     EXPECT_FALSE(playerBulletFire(500.0f, 400.0f, 0.0f, 1.0f, 0.0f));
 
     setMouse(900, 300, true);
     runFrames(1); // the button is read
     advanceClockOnly(0.2);
-    const float angle = clawTargetAngle;
+    const float angle = vehicle().targetAngle;
     runFrames(1);
-    EXPECT_FLOAT_EQ(clawTargetAngle, angle + 15.0f); // the frame tried to fire
-    EXPECT_EQ(weaponAmmo[0], 999);
+    EXPECT_FLOAT_EQ(vehicle().targetAngle, angle + 15.0f); // the frame tried to fire
+    EXPECT_EQ(vehicle().weaponAmmo[0], 999);
 }
 
 TEST_F(VeskVehicle, SteeringKeysSetTheVelocityAndTheCameraFollowsX) {
     finishIntro();
-    const float cameraOffset = rynGraphicsGetCamPosX(mainCamera) - clawBodyRect.x;
+    const float cameraOffset = rynGraphicsGetCamPosX(demoMainCamera()) - vehicle().bodyRect.x;
     struct Case {
         std::vector<SDL_Scancode> keys;
         float dx, dy; // pixels per frame
@@ -252,24 +250,25 @@ TEST_F(VeskVehicle, SteeringKeysSetTheVelocityAndTheCameraFollowsX) {
             setKey(k, true);
         }
         runFrames(2);
-        const rynRect before = clawBodyRect;
+        const rynRect before = vehicle().bodyRect;
         runFrames(3);
-        EXPECT_NEAR((clawBodyRect.x - before.x) / 3.0f, c.dx, 0.05f) << c.keys.size();
-        EXPECT_NEAR((clawBodyRect.y - before.y) / 3.0f, c.dy, 0.05f) << c.keys.size();
-        EXPECT_NEAR(rynGraphicsGetCamPosX(mainCamera) - clawBodyRect.x, cameraOffset, 0.01f);
-        EXPECT_FLOAT_EQ(rynGraphicsGetCamPosY(mainCamera), 0.0f);
+        EXPECT_NEAR((vehicle().bodyRect.x - before.x) / 3.0f, c.dx, 0.05f) << c.keys.size();
+        EXPECT_NEAR((vehicle().bodyRect.y - before.y) / 3.0f, c.dy, 0.05f) << c.keys.size();
+        EXPECT_NEAR(rynGraphicsGetCamPosX(demoMainCamera()) - vehicle().bodyRect.x, cameraOffset,
+                    0.01f);
+        EXPECT_FLOAT_EQ(rynGraphicsGetCamPosY(demoMainCamera()), 0.0f);
         for (SDL_Scancode k : c.keys) {
             setKey(k, false);
         }
     }
 
     // The credits clear the follow flag: the camera stays where it is.
-    cameraFollowActive = false;
-    const float camera = rynGraphicsGetCamPosX(mainCamera);
+    vehicle().cameraFollowActive = false;
+    const float camera = rynGraphicsGetCamPosX(demoMainCamera());
     holdKeys({SDL_SCANCODE_D}, true);
     runFrames(3);
-    EXPECT_GT(clawBodyRect.x - camera, -cameraOffset + 10.0f);
-    EXPECT_FLOAT_EQ(rynGraphicsGetCamPosX(mainCamera), camera);
+    EXPECT_GT(vehicle().bodyRect.x - camera, -cameraOffset + 10.0f);
+    EXPECT_FLOAT_EQ(rynGraphicsGetCamPosX(demoMainCamera()), camera);
 }
 
 TEST_F(VeskVehicle, TargetFollowsTheMouseInWorldCoordinates) {
@@ -277,12 +276,12 @@ TEST_F(VeskVehicle, TargetFollowsTheMouseInWorldCoordinates) {
     holdKeys({SDL_SCANCODE_D}, true);
     runFrames(10);
     holdKeys({SDL_SCANCODE_D}, false);
-    const float cameraX = rynGraphicsGetCamPosX(mainCamera);
+    const float cameraX = rynGraphicsGetCamPosX(demoMainCamera());
     ASSERT_GT(cameraX, 10.0f);
     setMouse(700, 168, false); // 600 pixels up from the bottom
     runFrames(2);
-    EXPECT_FLOAT_EQ(clawTargetRect.x, 700.0f - 16.0f + cameraX);
-    EXPECT_FLOAT_EQ(clawTargetRect.y, 600.0f - 16.0f);
+    EXPECT_FLOAT_EQ(vehicle().targetRect.x, 700.0f - 16.0f + cameraX);
+    EXPECT_FLOAT_EQ(vehicle().targetRect.y, 600.0f - 16.0f);
 }
 
 TEST_F(VeskVehicle, DamageDrainsArmourThenHealthAndStopsAtZero) {
@@ -291,28 +290,28 @@ TEST_F(VeskVehicle, DamageDrainsArmourThenHealthAndStopsAtZero) {
         int armor, health;
     } cases[] = {{1, 99, 100}, {100, 0, 100}, {101, 0, 99}, {150, 0, 50}, {200, 0, 0}, {260, 0, 0}};
     for (const Case& c : cases) {
-        clawLife = {100, 100};
-        clawHitFlash = false;
+        vehicle().life = {100, 100};
+        vehicle().hitFlash = false;
         for (int i = 0; i < c.hits; ++i) {
             clawLaserHit(nullptr);
         }
-        EXPECT_EQ(clawLife.armor, c.armor) << c.hits;
-        EXPECT_EQ(clawLife.health, c.health) << c.hits;
-        EXPECT_TRUE(clawHitFlash);
+        EXPECT_EQ(vehicle().life.armor, c.armor) << c.hits;
+        EXPECT_EQ(vehicle().life.health, c.health) << c.hits;
+        EXPECT_TRUE(vehicle().hitFlash);
     }
-    clawLife = {100, 100};
+    vehicle().life = {100, 100};
 
     // A lit beam across the body rectangle hurts once per frame.
     finishIntro();
     static bool beamOn = true;
-    const float midX = rynRectMidX(&clawBodyRect);
+    const float midX = rynRectMidX(&vehicle().bodyRect);
     laserBeamAdd(midX, 10.0f, midX, 700.0f, &beamOn);
     runFrames(5);
-    EXPECT_EQ(clawLife.armor, 95);
-    EXPECT_EQ(clawLife.health, 100);
+    EXPECT_EQ(vehicle().life.armor, 95);
+    EXPECT_EQ(vehicle().life.health, 100);
     beamOn = false;
     runFrames(3);
-    EXPECT_EQ(clawLife.armor, 95);
+    EXPECT_EQ(vehicle().life.armor, 95);
 }
 
 TEST_F(VeskVehicle, InvulnerabilityRestoresHealthAndArmourEveryFrame) {
@@ -320,61 +319,61 @@ TEST_F(VeskVehicle, InvulnerabilityRestoresHealthAndArmourEveryFrame) {
     for (int i = 0; i < 150; ++i) {
         clawLaserHit(nullptr);
     }
-    ASSERT_EQ(clawLife.health, 50);
+    ASSERT_EQ(vehicle().life.health, 50);
     // The real key 1 (code 0x31) turns it on.
     holdKeys({SDL_SCANCODE_1}, true);
     holdKeys({SDL_SCANCODE_1}, false);
-    ASSERT_TRUE(clawInvulnerable);
-    EXPECT_EQ(clawLife.health, 100);
-    EXPECT_EQ(clawLife.armor, 100);
+    ASSERT_TRUE(vehicle().invulnerable);
+    EXPECT_EQ(vehicle().life.health, 100);
+    EXPECT_EQ(vehicle().life.armor, 100);
     for (int frame = 0; frame < 3; ++frame) {
         for (int i = 0; i < 250; ++i) {
             clawLaserHit(nullptr);
         }
         runFrames(1);
-        EXPECT_EQ(clawLife.health, 100);
-        EXPECT_EQ(clawLife.armor, 100);
+        EXPECT_EQ(vehicle().life.health, 100);
+        EXPECT_EQ(vehicle().life.armor, 100);
     }
-    EXPECT_TRUE(clawAlive);
+    EXPECT_TRUE(vehicle().alive);
     EXPECT_NE(demoGetScene(), creditsDraw);
 
     clawKeyHandler(RYN_KEY_1);
-    EXPECT_FALSE(clawInvulnerable);
+    EXPECT_FALSE(vehicle().invulnerable);
     for (int i = 0; i < 5; ++i) {
         clawLaserHit(nullptr);
     }
     runFrames(2);
-    EXPECT_EQ(clawLife.armor, 95);
+    EXPECT_EQ(vehicle().life.armor, 95);
     clawKeyHandler(RYN_KEY_A); // other codes change nothing
-    EXPECT_FALSE(clawInvulnerable);
-    EXPECT_FALSE(clawPaused);
+    EXPECT_FALSE(vehicle().invulnerable);
+    EXPECT_FALSE(vehicle().paused);
 }
 
 TEST_F(VeskVehicle, QPausesAndResumesTheFrameTimer) {
     finishIntro();
     holdKeys({SDL_SCANCODE_D}, true);
     clawKeyHandler(RYN_KEY_Q);
-    EXPECT_TRUE(clawPaused);
+    EXPECT_TRUE(vehicle().paused);
     const int frozen = frames;
-    const rynRect body = clawBodyRect;
+    const rynRect body = vehicle().bodyRect;
     runSeconds(0.5);
     EXPECT_EQ(frames, frozen);
-    EXPECT_FLOAT_EQ(clawBodyRect.x, body.x);
+    EXPECT_FLOAT_EQ(vehicle().bodyRect.x, body.x);
 
     // The real Q key resumes: input is read while the frames stand still.
     setKey(SDL_SCANCODE_Q, true);
     runFrames(1);
     setKey(SDL_SCANCODE_Q, false);
-    EXPECT_FALSE(clawPaused);
+    EXPECT_FALSE(vehicle().paused);
     runFrames(3);
     EXPECT_GE(frames - frozen, 3);
-    EXPECT_GT(clawBodyRect.x, body.x);
+    EXPECT_GT(vehicle().bodyRect.x, body.x);
 
     // And pauses again.
     setKey(SDL_SCANCODE_Q, true);
     runFrames(1);
     setKey(SDL_SCANCODE_Q, false);
-    EXPECT_TRUE(clawPaused);
+    EXPECT_TRUE(vehicle().paused);
     const int again = frames;
     runFrames(5);
     EXPECT_EQ(frames, again);
@@ -382,25 +381,25 @@ TEST_F(VeskVehicle, QPausesAndResumesTheFrameTimer) {
 
 TEST_F(VeskVehicle, HealthReachingZeroStartsTheCreditsOnce) {
     finishIntro();
-    const int started = creditsStartCount();
-    clawLife = {1, 0}; // health 1, no armour
+    const int started = title().creditsStarts;
+    vehicle().life = {1, 0}; // health 1, no armour
     runFrames(3);
-    EXPECT_TRUE(clawAlive);
-    EXPECT_EQ(creditsStartCount(), started);
+    EXPECT_TRUE(vehicle().alive);
+    EXPECT_EQ(title().creditsStarts, started);
     clawLaserHit(nullptr);
-    EXPECT_EQ(clawLife.health, 0);
+    EXPECT_EQ(vehicle().life.health, 0);
     runFrames(1);
-    EXPECT_FALSE(clawAlive);
-    EXPECT_EQ(creditsStartCount(), started + 1);
+    EXPECT_FALSE(vehicle().alive);
+    EXPECT_EQ(title().creditsStarts, started + 1);
     EXPECT_EQ(demoGetScene(), creditsDraw);
-    EXPECT_FALSE(cameraFollowActive);
+    EXPECT_FALSE(vehicle().cameraFollowActive);
     // Further hits and frames do not start them again.
     for (int i = 0; i < 20; ++i) {
         clawLaserHit(nullptr);
         runFrames(1);
     }
-    EXPECT_EQ(creditsStartCount(), started + 1);
-    EXPECT_EQ(clawLife.health, 0);
+    EXPECT_EQ(title().creditsStarts, started + 1);
+    EXPECT_EQ(vehicle().life.health, 0);
 }
 
 TEST_F(VeskVehicle, PostProcessKeysSelectPrograms) {
@@ -423,8 +422,8 @@ TEST_F(VeskVehicle, PostProcessKeysSelectPrograms) {
             setKey(k, true);
         }
         runFrames(2);
-        EXPECT_EQ(currentPostProcess, demoRes.postProcess[c.number]) << c.number;
-        EXPECT_EQ(shadowsEnabled, c.number == 0) << c.number;
+        EXPECT_EQ(frame().postProcess, demoResources().postProcess[c.number]) << c.number;
+        EXPECT_EQ(frame().shadowsEnabled, c.number == 0) << c.number;
         for (SDL_Scancode k : c.keys) {
             setKey(k, false);
         }
@@ -439,32 +438,32 @@ TEST_F(VeskVehicle, SlotKeysSelectWeaponsAndBombs) {
         int weapon, bomb;
     } cases[] = {{SDL_SCANCODE_2, 2, 2}, {SDL_SCANCODE_3, 3, 2}, {SDL_SCANCODE_4, 3, 1},
                  {SDL_SCANCODE_6, 3, 3}, {SDL_SCANCODE_5, 3, 2}, {SDL_SCANCODE_1, 1, 2}};
-    selectedBomb = 2;
+    vehicle().selectedBomb = 2;
     for (const Case& c : cases) {
         holdKeys({c.key}, true);
         holdKeys({c.key}, false);
-        EXPECT_EQ(selectedWeapon, c.weapon) << c.key;
-        EXPECT_EQ(selectedBomb, c.bomb) << c.key;
-        EXPECT_EQ(hud.selectedWeapon, c.weapon) << c.key;
-        EXPECT_EQ(hud.selectedBomb, c.bomb) << c.key;
+        EXPECT_EQ(vehicle().selectedWeapon, c.weapon) << c.key;
+        EXPECT_EQ(vehicle().selectedBomb, c.bomb) << c.key;
+        EXPECT_EQ(hud().selectedWeapon, c.weapon) << c.key;
+        EXPECT_EQ(hud().selectedBomb, c.bomb) << c.key;
     }
 }
 
 TEST_F(VeskVehicle, BulletsFlyAtTenMetresASecondAndLeaveWhenOffScreen) {
     finishIntro();
-    selectedWeapon = 1;
+    vehicle().selectedWeapon = 1;
     // Aim right: the bullet starts inside the vehicle's own body (128 x 168)
     // and goes through it unhindered.
-    mouseAtWorld(1000.0f, rynRectMidY(&clawHandRect) - 60.0f, true);
+    mouseAtWorld(1000.0f, rynRectMidY(&vehicle().handRect) - 60.0f, true);
     for (int i = 0; i < 5 && bulletsInUse() == 0; ++i) {
         runFrames(1);
     }
     ASSERT_EQ(bulletsInUse(), 1);
     setMouse(900, 300, false);
     const int slot = firstBulletInUse();
-    const BulletSlot& b = playerBullets[slot];
+    const BulletSlot& b = vehicle().bullets[slot];
     EXPECT_EQ(b.tag.kind, kTagPlayerBullet);
-    EXPECT_EQ(b.tag.owner, &playerBullets[slot]);
+    EXPECT_EQ(b.tag.owner, &vehicle().bullets[slot]);
     EXPECT_FLOAT_EQ(b.rect.width, 10.0f);
     rynRect last = b.rect;
     bool crossedBody = false;
@@ -479,28 +478,28 @@ TEST_F(VeskVehicle, BulletsFlyAtTenMetresASecondAndLeaveWhenOffScreen) {
             const float step = std::hypot(b.rect.x - last.x, b.rect.y - last.y);
             EXPECT_NEAR(step, 10.0f * kPerFrame, 0.3f) << "frame " << frame;
         }
-        const rynRect body = {clawBodyRect.x, clawBodyRect.y, 128.0f, 168.0f};
+        const rynRect body = {vehicle().bodyRect.x, vehicle().bodyRect.y, 128.0f, 168.0f};
         crossedBody = crossedBody || rynIntersectionRectAndRect(&body, &b.rect);
     }
     EXPECT_TRUE(crossedBody);
     ASSERT_FALSE(b.inUse);
     // Freed on the frame it left the view, not before.
-    const rynRect view = {rynGraphicsGetCamPosX(mainCamera), 0.0f, 1024.0f, 800.0f};
+    const rynRect view = {rynGraphicsGetCamPosX(demoMainCamera()), 0.0f, 1024.0f, 800.0f};
     EXPECT_TRUE(rynIntersectionRectAndRect(&view, &last));
     EXPECT_FALSE(rynIntersectionRectAndRect(&view, &b.rect));
 }
 
 TEST_F(VeskVehicle, BulletsAreFreedWhenStoppedOrSpent) {
     finishIntro();
-    selectedWeapon = 1;
+    vehicle().selectedWeapon = 1;
     // Straight down onto the floor: it bounces, settles and is freed there.
-    mouseAtWorld(rynRectMidX(&clawHandRect) + 40.0f, 10.0f, true);
+    mouseAtWorld(rynRectMidX(&vehicle().handRect) + 40.0f, 10.0f, true);
     for (int i = 0; i < 5 && bulletsInUse() == 0; ++i) {
         runFrames(1);
     }
     ASSERT_EQ(bulletsInUse(), 1);
     setMouse(900, 300, false);
-    const BulletSlot& b = playerBullets[firstBulletInUse()];
+    const BulletSlot& b = vehicle().bullets[firstBulletInUse()];
     rynRect last = b.rect;
     float lastAngle = b.angle;
     for (int i = 0; i < 250 && b.inUse; ++i) {
@@ -521,7 +520,7 @@ TEST_F(VeskVehicle, BulletsAreFreedWhenStoppedOrSpent) {
     }
     setMouse(900, 300, false);
     ASSERT_EQ(bulletsInUse(), 1);
-    BulletSlot& s = playerBullets[firstBulletInUse()];
+    BulletSlot& s = vehicle().bullets[firstBulletInUse()];
     runFrames(1);
     ASSERT_TRUE(s.inUse);
     s.spent = true;
@@ -544,30 +543,30 @@ TEST_F(VeskVehicle, TurnedHandStaysOnTheArm) {
     for (const auto& m : mice) {
         setMouse(m[0], m[1], false);
         runFrames(3);
-        const float a = rynMathDegreeToRadian(clawHandAngle);
+        const float a = rynMathDegreeToRadian(vehicle().handAngle);
         const float wx = 0.14f * 64.0f, wy = 0.86f * 64.0f;
-        const float x = clawHandRect.x + wx * std::cos(a) - wy * std::sin(a);
-        const float y = clawHandRect.y + wx * std::sin(a) + wy * std::cos(a);
+        const float x = vehicle().handRect.x + wx * std::cos(a) - wy * std::sin(a);
+        const float y = vehicle().handRect.y + wx * std::sin(a) + wy * std::cos(a);
         float nearest = 1e9f;
         for (const auto& p : kArmHand) {
-            nearest = std::min(nearest, std::hypot(clawArmRect.x + p[0] * 256.0f - x,
-                                                   clawArmRect.y + p[1] * 256.0f - y));
+            nearest = std::min(nearest, std::hypot(vehicle().armRect.x + p[0] * 256.0f - x,
+                                                   vehicle().armRect.y + p[1] * 256.0f - y));
         }
         EXPECT_LT(nearest, 0.05f) << "mouse " << m[0] << ", " << m[1] << " hand angle "
-                                  << clawHandAngle;
+                                  << vehicle().handAngle;
     }
 }
 
 // Blue of the window pixel at a world point after drawing only the vehicle.
 int drawnBlueAt(float x, float y) {
     rynGraphicsBeginScene();
-    rynGraphicsActiveCam(mainCamera);
+    rynGraphicsActiveCam(demoMainCamera());
     clawDraw(nullptr);
     uint8_t rgb[3] = {};
     rynGraphicsFlush(); // the game batches: draw what is pending first
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(static_cast<int>(x - rynGraphicsGetCamPosX(mainCamera)), static_cast<int>(y), 1, 1,
-                 GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    glReadPixels(static_cast<int>(x - rynGraphicsGetCamPosX(demoMainCamera())), static_cast<int>(y),
+                 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     rynGraphicsEndScene();
     return rgb[2];
 }
@@ -575,18 +574,18 @@ int drawnBlueAt(float x, float y) {
 TEST_F(VeskVehicle, HitFlashShowsOverTheBodyWithOrWithoutShadows) {
     finishIntro();
     // A dark, opaque spot low in the body's picture.
-    const float x = clawBodyRect.x + 64.0f, y = clawBodyRect.y + 40.0f;
+    const float x = vehicle().bodyRect.x + 64.0f, y = vehicle().bodyRect.y + 40.0f;
     for (bool shadows : {true, false}) {
-        shadowsEnabled = shadows;
-        clawHitFlash = false;
+        frame().shadowsEnabled = shadows;
+        vehicle().hitFlash = false;
         const int plain = drawnBlueAt(x, y);
-        clawHitFlash = true;
+        vehicle().hitFlash = true;
         const int flashed = drawnBlueAt(x, y);
-        EXPECT_FALSE(clawHitFlash);
+        EXPECT_FALSE(vehicle().hitFlash);
         EXPECT_GT(flashed - plain, 60) << "shadows " << shadows;
         EXPECT_EQ(drawnBlueAt(x, y), plain) << "the flash lasts one drawing";
     }
-    shadowsEnabled = true;
+    frame().shadowsEnabled = true;
 }
 
 } // namespace
