@@ -16,7 +16,7 @@
 #include <string>
 
 #include "ryncore/ryntesting.h"
-#include "veskdemo.h"
+#include "veskdemo_testaccess.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ void play(double t) {
     // all along, so the Defenders cannot end the run; a pause of half a
     // second every 40 s.
     const double p = std::fmod(t, 40.0);
-    toggleTowards(SDL_SCANCODE_1, clawInvulnerable, true, invulnerableKeyDown);
-    toggleTowards(SDL_SCANCODE_Q, clawPaused, p > 20.0 && p < 20.5, pauseKeyDown);
+    toggleTowards(SDL_SCANCODE_1, veskTest::vehicle().invulnerable, true, invulnerableKeyDown);
+    toggleTowards(SDL_SCANCODE_Q, veskTest::vehicle().paused, p > 20.0 && p < 20.5, pauseKeyDown);
     // Post-process programs: one every 15 s, in turn, and back to none.
     static const SDL_Scancode kKeys[] = {SDL_SCANCODE_X, SDL_SCANCODE_C, SDL_SCANCODE_V,
                                          SDL_SCANCODE_B, SDL_SCANCODE_N, SDL_SCANCODE_M,
@@ -83,7 +83,7 @@ void play(double t) {
 
 void loop() {
     const double now = rynSystemGetElapsedSeconds();
-    if (levelBuiltAt < 0.0 && controlEnabled) {
+    if (levelBuiltAt < 0.0 && veskTest::vehicle().controlEnabled) {
         levelBuiltAt = now;
         firstRss = minRss = maxRss = residentKiB();
         std::printf("%8.1f s  control handed over, resident %ld KiB\n", now, firstRss);
@@ -93,8 +93,8 @@ void loop() {
         const double t = now - levelBuiltAt;
         if (t < playSeconds) {
             play(t);
-        } else if (clawPaused) {
-            toggleTowards(SDL_SCANCODE_Q, clawPaused, false,
+        } else if (veskTest::vehicle().paused) {
+            toggleTowards(SDL_SCANCODE_Q, veskTest::vehicle().paused, false,
                           pauseKeyDown); // the frame reads Escape
         } else {
             for (SDL_Scancode k :
@@ -112,7 +112,8 @@ void loop() {
             minRss = rss < minRss ? rss : minRss;
             maxRss = rss > maxRss ? rss : maxRss;
             std::printf("%8.1f s  resident %ld KiB, score %d, health %d\n", now, rss,
-                        static_cast<int>(hud.score), static_cast<int>(clawLife.health));
+                        static_cast<int>(hudScore()),
+                        static_cast<int>(veskTest::vehicle().life.health));
             std::fflush(stdout);
             nextReport += 10.0;
         }
@@ -148,6 +149,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     demoSetScene(levelBuild); // the title is not what is tested
-    demoDesc.loopCallback = loop;
+    veskTest::frame().desc.loopCallback = loop;
     rynEngineRun(); // ends the process through the credits
 }

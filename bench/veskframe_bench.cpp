@@ -47,7 +47,7 @@
 
 #include "ryncore/ryntesting.h"
 #include "rynengine/rynengine_testing.h"
-#include "veskdemo.h"
+#include "veskdemo_testaccess.h"
 
 namespace {
 
@@ -331,7 +331,7 @@ void printTables(const Results& results, int n, int rounds) {
 }
 
 void moveVehicle(float x, float y) {
-    rynPhysBodySetXForm1(clawBody, x, y, 0.0f);
+    rynPhysBodySetXForm1(veskTest::vehicle().body, x, y, 0.0f);
 }
 
 long peakRssKiB() {
@@ -368,14 +368,14 @@ int runConfig(Config config, int n) {
 
     // Straight to the level; the intro lifts the vehicle and hands over.
     demoSetScene(levelBuild);
-    for (int i = 0; i < 2000 && !controlEnabled; ++i) {
+    for (int i = 0; i < 2000 && !veskTest::vehicle().controlEnabled; ++i) {
         frame();
     }
-    if (!controlEnabled) {
+    if (!veskTest::vehicle().controlEnabled) {
         std::fprintf(stderr, "control was never handed over\n");
         return 1;
     }
-    clawInvulnerable = true; // the Defenders must not end the run
+    veskTest::vehicle().invulnerable = true; // the Defenders must not end the run
     for (int i = 0; i < 30; ++i) {
         frame();
     }
@@ -390,7 +390,7 @@ int runConfig(Config config, int n) {
     }
     const rynRect blast = {2480.0f, 32.0f, 25.0f, 25.0f};
     const rynColor white = {1.0f, 1.0f, 1.0f, 1.0f};
-    explosionSpawn(demoRes.explosion, &blast, 0.0f, &white);
+    explosionSpawn(demoResources().explosion, &blast, 0.0f, &white);
     measure(1, n);
 
     // The gates, with cargo boxes dropped through their beams.
