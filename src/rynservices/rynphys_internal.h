@@ -1,4 +1,4 @@
-// State shared by the physics world and body modules (never exported).
+// State shared by the physics world, body and overlay modules (never exported).
 #ifndef RYN_SERVICES_PHYS_INTERNAL_H
 #define RYN_SERVICES_PHYS_INTERNAL_H
 
@@ -10,7 +10,7 @@
 
 #include "rynservices.h"
 
-namespace rynphys {
+namespace ryn::phys {
 
 // What the rynPhysBodyDefSet... calls prepare for the next create; a fresh
 // value of this struct is the set of defaults.
@@ -101,6 +101,6 @@ inline b2Vec2 toMeters(float x, float y, float pixelsPerMeter) {
 
 constexpr float kDegreesPerRadian = 57.295779513082320876f;
 
-} // namespace rynphys
+} // namespace ryn::phys
 
 #endif

@@ -1,3 +1,5 @@
+// Physics bodies: the definition for the next body, creating and destroying
+// bodies, and moving them.
 #include "rynservices.h"
 
 #include <algorithm>
@@ -6,7 +8,7 @@
 #include "common/rynassert.h"
 #include "rynservices/rynphys_internal.h"
 
-namespace rynphys {
+namespace ryn::phys {
 
 Body& find(int32_t bodyID) {
     Body* b = lookup(bodyID);
@@ -45,9 +47,9 @@ void setRectangleMass(b2Body* body, float w, float h, float density) {
 
 } // namespace
 
-} // namespace rynphys
+} // namespace ryn::phys
 
-using namespace rynphys;
+using namespace ryn::phys;
 
 extern "C" {
 
