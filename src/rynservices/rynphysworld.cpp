@@ -124,11 +124,16 @@ void rynPhysWorldDeInit(void) {
 }
 
 void rynPhysWorldSetMeterOfPixelRatio(float pixelsPerMeter) {
+    RYN_PHYS_REQUIRE_FINITE(pixelsPerMeter);
     RYN_ASSERT(pixelsPerMeter > 0.0f);
     state().nextPixelsPerMeter = pixelsPerMeter;
 }
 
+// The world box is not checked for being finite: it never reaches Box2D, and
+// an infinite bound simply never stops a body.
 void rynPhysWorldCreate(rynPhysAABB worldBox, rynVec2 gravity, bool allowSleep) {
+    RYN_PHYS_REQUIRE_FINITE(gravity.x);
+    RYN_PHYS_REQUIRE_FINITE(gravity.y);
     RYN_ASSERT(worldBox.lowerBound.x < worldBox.upperBound.x &&
                worldBox.lowerBound.y < worldBox.upperBound.y);
     destroyWorld();
@@ -189,6 +194,10 @@ void rynPhysContactSetListener(rynPhysContactListener listener) {
 
 void rynPhysModelExplosion(float x, float y, float radius, float strength,
                            rynPhysExplosionCallback callback) {
+    RYN_PHYS_REQUIRE_FINITE(x);
+    RYN_PHYS_REQUIRE_FINITE(y);
+    RYN_PHYS_REQUIRE_FINITE(radius);
+    RYN_PHYS_REQUIRE_FINITE(strength);
     World& w = state().world;
     RYN_ASSERT(w.world != NULL);
     RYN_ASSERT(radius > 0.0f);
