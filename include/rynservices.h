@@ -334,7 +334,11 @@ RYN_API void rynPersistManagerRemove(const char* name);
  * whatever time has passed: calling it less often slows the world down.
  *
  * Bodies are named by IDs counted from 0 and never reused; an ID whose body
- * or world is gone must not be passed again. */
+ * or world is gone must not be passed again.
+ *
+ * Every float argument must be finite (only the world box's bounds may be
+ * infinite): a NaN or an infinity fails the assertion "<function>: <argument>
+ * is finite", e.g. "rynPhysBodySetLinearVelocity: vx is finite". */
 
 typedef struct rynPhysAABB {
     rynVec2 lowerBound;

@@ -1,3 +1,4 @@
+// The engine: start-up of every subsystem in order, the main loop, shutdown.
 #include "rynengine.h"
 #include "rynengine_testing.h"
 
@@ -30,6 +31,24 @@ void applyHeapKeeping() {
     }
 #endif
 }
+
+// One pass of the main loop: either one window event or one frame, never both.
+void runPass() {
+    rynWindowMsg msg;
+    if (rynWindowPeekMsg(&msg)) {
+        return;
+    }
+    if (!rynWindowIsActive()) {
+        return;
+    }
+    rynSystemUpdate();
+    rynTimerTick(rynSystemGetElapsedSeconds());
+    rynAudioUpdate();
+    if (engineDesc != nullptr && engineDesc->loopCallback != nullptr) {
+        engineDesc->loopCallback();
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -75,23 +94,6 @@ bool rynEngineInit(rynEngineDesc* desc) {
     rynValueModifierInit();
     rynGuiInit();
     return true;
-}
-
-// One pass of the main loop: either one window event or one frame, never both.
-static void runPass() {
-    rynWindowMsg msg;
-    if (rynWindowPeekMsg(&msg)) {
-        return;
-    }
-    if (!rynWindowIsActive()) {
-        return;
-    }
-    rynSystemUpdate();
-    rynTimerTick(rynSystemGetElapsedSeconds());
-    rynAudioUpdate();
-    if (engineDesc != nullptr && engineDesc->loopCallback != nullptr) {
-        engineDesc->loopCallback();
-    }
 }
 
 void rynEngineRun(void) {

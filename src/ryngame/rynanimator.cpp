@@ -1,3 +1,4 @@
+// Animators: a frame index that steps with the engine clock, once per delay.
 #include "ryngame.h"
 
 #include "ryncore.h"

@@ -1,3 +1,4 @@
+// Interpolaters: a value moving linearly from a start to an end over a duration.
 #include "ryngame.h"
 
 #include "ryncore.h"

@@ -1,3 +1,4 @@
+// Linkers: place a child rectangle so that its link point meets the parent's.
 #include "ryngame.h"
 
 #include "rynutil.h"

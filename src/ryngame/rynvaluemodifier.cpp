@@ -1,3 +1,5 @@
+// Value modifiers: drive a variable of the game between two bounds, wrapping
+// or bouncing.
 #include "ryngame.h"
 
 #include "rynutil.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace rynservices {
+namespace ryn::services {
 
 // A flag is a byte the game owns; any non-zero byte counts as set, whatever
 // type the game stored through it.
@@ -126,6 +126,10 @@ template <typename Entry> class EntryList {
     bool dirty = false;
 };
 
-} // namespace rynservices
+} // namespace ryn::services
+
+// The keyboard behaviours still name the namespace this way; the alias goes
+// once they say ryn::services.
+namespace rynservices = ryn::services;
 
 #endif

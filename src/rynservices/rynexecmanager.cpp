@@ -1,3 +1,5 @@
+// The exec manager: per-frame callbacks of the game's entities, run in order
+// of adding.
 #include "rynservices.h"
 
 #include "common/rynassert.h"
@@ -11,33 +13,35 @@ struct ExecEntry {
     const bool* flag;
 };
 
-rynservices::EntryList<ExecEntry> entries;
+struct State {
+    ryn::services::EntryList<ExecEntry> entries;
+} state;
 
 } // namespace
 
 extern "C" {
 
 void rynExecManagerInit(void) {
-    entries.clear();
+    state.entries.clear();
 }
 
 void rynExecManagerDeInit(void) {
-    entries.clear();
+    state.entries.clear();
 }
 
 int32_t rynExecManagerAdd(rynExecCallback callback, void* userData, const bool* flag) {
     RYN_ASSERT(callback != NULL);
-    return entries.add(ExecEntry{callback, userData, flag});
+    return state.entries.add(ExecEntry{callback, userData, flag});
 }
 
 void rynExecManagerRemove(int32_t entry) {
-    const bool registered = entries.remove(entry);
+    const bool registered = state.entries.remove(entry);
     RYN_ASSERT(registered);
 }
 
 void rynExecManagerExecute(void) {
-    entries.walk([](const ExecEntry& e) {
-        if (rynservices::flagAllows(e.flag)) {
+    state.entries.walk([](const ExecEntry& e) {
+        if (ryn::services::flagAllows(e.flag)) {
             e.callback(e.userData);
         }
     });

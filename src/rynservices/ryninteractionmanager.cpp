@@ -1,3 +1,5 @@
+// The interaction manager: handlers that read the game's keyboard and mouse
+// records, run in order of adding.
 #include "rynservices.h"
 
 #include "common/rynassert.h"
@@ -11,35 +13,37 @@ struct InteractionEntry {
     const bool* flag;
 };
 
-rynservices::EntryList<InteractionEntry> entries;
+struct State {
+    ryn::services::EntryList<InteractionEntry> entries;
+} state;
 
 } // namespace
 
 extern "C" {
 
 void rynInteractionManagerInit(void) {
-    entries.clear();
+    state.entries.clear();
 }
 
 void rynInteractionManagerDeInit(void) {
-    entries.clear();
+    state.entries.clear();
 }
 
 int32_t rynInteractionManagerAdd(rynInteractionHandler handler, void* userData, const bool* flag) {
     RYN_ASSERT(handler != NULL);
-    return entries.add(InteractionEntry{handler, userData, flag});
+    return state.entries.add(InteractionEntry{handler, userData, flag});
 }
 
 void rynInteractionManagerRemove(int32_t entry) {
-    const bool registered = entries.remove(entry);
+    const bool registered = state.entries.remove(entry);
     RYN_ASSERT(registered);
 }
 
 void rynInteractionManagerExecute(const rynKeyboardState* keyboard, const rynMouseState* mouse) {
     RYN_ASSERT(keyboard != NULL);
     RYN_ASSERT(mouse != NULL);
-    entries.walk([keyboard, mouse](const InteractionEntry& e) {
-        if (rynservices::flagAllows(e.flag)) {
+    state.entries.walk([keyboard, mouse](const InteractionEntry& e) {
+        if (ryn::services::flagAllows(e.flag)) {
             e.handler(e.userData, keyboard, mouse);
         }
     });

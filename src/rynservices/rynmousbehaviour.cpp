@@ -1,3 +1,4 @@
+// Mouse behaviours: handlers called when a button is pressed or released.
 #include "rynservices.h"
 
 #include "common/rynassert.h"
@@ -5,10 +6,11 @@
 
 namespace {
 
-rynservices::EntryList<rynMousBehaviour> behaviours;
-
-// Left, right, middle as of the previous Execute; all up after Init.
-bool wasDown[3];
+struct State {
+    ryn::services::EntryList<rynMousBehaviour> behaviours;
+    // Left, right, middle as of the previous Execute; all up after Init.
+    bool wasDown[3] = {false, false, false};
+} state;
 
 struct Change {
     int32_t button;
@@ -20,8 +22,8 @@ struct Change {
 extern "C" {
 
 void rynMousBehaviourInit(void) {
-    behaviours.clear();
-    wasDown[0] = wasDown[1] = wasDown[2] = false;
+    state.behaviours.clear();
+    state.wasDown[0] = state.wasDown[1] = state.wasDown[2] = false;
 }
 
 void rynMousBehaviourDeInit(void) {
@@ -33,11 +35,11 @@ int32_t rynMousBehaviourAdd(const rynMousBehaviour* behaviour) {
     RYN_ASSERT(behaviour->handler != NULL);
     RYN_ASSERT(behaviour->button >= 0 && behaviour->button <= RYN_MOUSE_BUTTON_MIDDLE);
     RYN_ASSERT(behaviour->event == RYN_BEHAVIOUR_ON_PRESS || behaviour->event == RYN_BEHAVIOUR_ON_RELEASE);
-    return behaviours.add(*behaviour);
+    return state.behaviours.add(*behaviour);
 }
 
 void rynMousBehaviourRemove(int32_t entry) {
-    const bool registered = behaviours.remove(entry);
+    const bool registered = state.behaviours.remove(entry);
     RYN_ASSERT(registered);
 }
 
@@ -48,8 +50,8 @@ void rynMousBehaviourExecute(const rynMouseState* mouse) {
     int count = 0;
     for (int i = 0; i < 3; ++i) {
         const bool down = buttons[i] != 0;
-        if (down != wasDown[i]) {
-            wasDown[i] = down;
+        if (down != state.wasDown[i]) {
+            state.wasDown[i] = down;
             changes[count++] =
                 Change{i + 1, down ? RYN_BEHAVIOUR_ON_PRESS : RYN_BEHAVIOUR_ON_RELEASE};
         }
@@ -57,16 +59,16 @@ void rynMousBehaviourExecute(const rynMouseState* mouse) {
     if (count == 0) {
         return;
     }
-    behaviours.enter();
+    state.behaviours.enter();
     for (int i = 0; i < count; ++i) {
         const Change change = changes[i];
-        behaviours.forEach([&change, mouse](const rynMousBehaviour& b) {
+        state.behaviours.forEach([&change, mouse](const rynMousBehaviour& b) {
             if ((b.button == 0 || b.button == change.button) && b.event == change.event) {
                 b.handler(change.button, mouse);
             }
         });
     }
-    behaviours.leave();
+    state.behaviours.leave();
 }
 
 } // extern "C"

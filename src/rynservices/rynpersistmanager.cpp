@@ -1,3 +1,4 @@
+// The persist manager: named integer and float values kept for the game.
 #include "rynservices.h"
 
 #include <cmath>
@@ -14,7 +15,9 @@ struct Value {
     float f;
 };
 
-std::map<std::string, Value> values;
+struct State {
+    std::map<std::string, Value> values;
+} state;
 
 int32_t toInt(float f) {
     if (std::isnan(f)) {
@@ -32,8 +35,8 @@ int32_t toInt(float f) {
 
 const Value* find(const char* name) {
     RYN_ASSERT(name != NULL);
-    const auto it = values.find(name);
-    return it == values.end() ? nullptr : &it->second;
+    const auto it = state.values.find(name);
+    return it == state.values.end() ? nullptr : &it->second;
 }
 
 } // namespace
@@ -41,21 +44,21 @@ const Value* find(const char* name) {
 extern "C" {
 
 void rynPersistManagerInit(void) {
-    values.clear();
+    state.values.clear();
 }
 
 void rynPersistManagerDeInit(void) {
-    values.clear();
+    state.values.clear();
 }
 
 void rynPersistManagerSetInt(const char* name, int32_t value) {
     RYN_ASSERT(name != NULL);
-    values[name] = Value{false, value, 0.0f};
+    state.values[name] = Value{false, value, 0.0f};
 }
 
 void rynPersistManagerSetFloat(const char* name, float value) {
     RYN_ASSERT(name != NULL);
-    values[name] = Value{true, 0, value};
+    state.values[name] = Value{true, 0, value};
 }
 
 int32_t rynPersistManagerGetInt(const char* name, int32_t fallback) {
@@ -80,7 +83,7 @@ bool rynPersistManagerHas(const char* name) {
 
 void rynPersistManagerRemove(const char* name) {
     RYN_ASSERT(name != NULL);
-    values.erase(name);
+    state.values.erase(name);
 }
 
 } // extern "C"

@@ -1,16 +1,21 @@
-// State shared by the physics world and body modules (never exported).
+// State shared by the physics world, body and overlay modules, and the check
+// every float of the physics interface passes (never exported).
 #ifndef RYN_SERVICES_PHYS_INTERNAL_H
 #define RYN_SERVICES_PHYS_INTERNAL_H
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "rynservices.h"
 
-namespace rynphys {
+#include "common/rynassert.h"
+
+namespace ryn::phys {
 
 // What the rynPhysBodyDefSet... calls prepare for the next create; a fresh
 // value of this struct is the set of defaults.
@@ -101,6 +106,21 @@ inline b2Vec2 toMeters(float x, float y, float pixelsPerMeter) {
 
 constexpr float kDegreesPerRadian = 57.295779513082320876f;
 
-} // namespace rynphys
+// Reports "<function>: <argument> is finite" as an assertion of the calling
+// source. Used through RYN_PHYS_REQUIRE_FINITE.
+[[noreturn]] inline void notFinite(const char* function, const char* argument, const char* source,
+                                   int line) {
+    const std::string expression = std::string(function) + ": " + argument + " is finite";
+    assertFailed(expression.c_str(), source, line);
+}
+
+} // namespace ryn::phys
+
+// Every float argument of the physics functions passes through this first,
+// before any other check: a NaN or an infinity would otherwise reach Box2D,
+// which asserts on some and silently spreads others to every body it touches.
+#define RYN_PHYS_REQUIRE_FINITE(value)                                                             \
+    (std::isfinite(value) ? (void)0                                                                \
+                          : ::ryn::phys::notFinite(__func__, #value, RYN_SOURCE, __LINE__))
 
 #endif

@@ -1,3 +1,5 @@
+// Physics bodies: the definition for the next body, creating and destroying
+// bodies, and moving them.
 #include "rynservices.h"
 
 #include <algorithm>
@@ -6,7 +8,7 @@
 #include "common/rynassert.h"
 #include "rynservices/rynphys_internal.h"
 
-namespace rynphys {
+namespace ryn::phys {
 
 Body& find(int32_t bodyID) {
     Body* b = lookup(bodyID);
@@ -45,22 +47,27 @@ void setRectangleMass(b2Body* body, float w, float h, float density) {
 
 } // namespace
 
-} // namespace rynphys
+} // namespace ryn::phys
 
-using namespace rynphys;
+using namespace ryn::phys;
 
 extern "C" {
 
 void rynPhysBodyDefSetPos(float x, float y) {
+    RYN_PHYS_REQUIRE_FINITE(x);
+    RYN_PHYS_REQUIRE_FINITE(y);
     state().def.x = x;
     state().def.y = y;
 }
 
 void rynPhysBodyDefSetAngle(float angle) {
+    RYN_PHYS_REQUIRE_FINITE(angle);
     state().def.angle = angle;
 }
 
 void rynPhysBodyDefSetRectShapeType(float width, float height) {
+    RYN_PHYS_REQUIRE_FINITE(width);
+    RYN_PHYS_REQUIRE_FINITE(height);
     RYN_ASSERT(width > 0.0f && height > 0.0f);
     BodyDef& d = state().def;
     d.hasShape = true;
@@ -69,16 +76,19 @@ void rynPhysBodyDefSetRectShapeType(float width, float height) {
 }
 
 void rynPhysBodyDefSetDensity(float density) {
+    RYN_PHYS_REQUIRE_FINITE(density);
     RYN_ASSERT(density >= 0.0f);
     state().def.density = density;
 }
 
 void rynPhysBodyDefSetFriction(float friction) {
+    RYN_PHYS_REQUIRE_FINITE(friction);
     RYN_ASSERT(friction >= 0.0f);
     state().def.friction = friction;
 }
 
 void rynPhysBodyDefSetRestitution(float restitution) {
+    RYN_PHYS_REQUIRE_FINITE(restitution);
     RYN_ASSERT(restitution >= 0.0f);
     state().def.restitution = restitution;
 }
@@ -172,15 +182,23 @@ float rynPhysBodyGetMass(int32_t body) {
 }
 
 void rynPhysBodyApplyForce(int32_t body, rynVec2 force, rynVec2 point) {
+    RYN_PHYS_REQUIRE_FINITE(force.x);
+    RYN_PHYS_REQUIRE_FINITE(force.y);
+    RYN_PHYS_REQUIRE_FINITE(point.x);
+    RYN_PHYS_REQUIRE_FINITE(point.y);
     const float ppm = state().world.pixelsPerMeter;
     find(body).body->ApplyForce(b2Vec2(force.x, force.y), toMeters(point.x, point.y, ppm), true);
 }
 
 void rynPhysBodySetLinearVelocity(int32_t body, float vx, float vy) {
+    RYN_PHYS_REQUIRE_FINITE(vx);
+    RYN_PHYS_REQUIRE_FINITE(vy);
     find(body).body->SetLinearVelocity(b2Vec2(vx, vy));
 }
 
 void rynPhysBodySetLinearVelocity1(int32_t body, float vx, float vy) {
+    RYN_PHYS_REQUIRE_FINITE(vx);
+    RYN_PHYS_REQUIRE_FINITE(vy);
     b2Body* bb = find(body).body;
     bb->SetAwake(true);
     bb->SetLinearVelocity(b2Vec2(vx, vy));
@@ -188,16 +206,21 @@ void rynPhysBodySetLinearVelocity1(int32_t body, float vx, float vy) {
 }
 
 void rynPhysBodySetLinearVelocityX(int32_t body, float vx) {
+    RYN_PHYS_REQUIRE_FINITE(vx);
     b2Body* bb = find(body).body;
     bb->SetLinearVelocity(b2Vec2(vx, bb->GetLinearVelocity().y));
 }
 
 void rynPhysBodySetLinearVelocityY(int32_t body, float vy) {
+    RYN_PHYS_REQUIRE_FINITE(vy);
     b2Body* bb = find(body).body;
     bb->SetLinearVelocity(b2Vec2(bb->GetLinearVelocity().x, vy));
 }
 
 void rynPhysBodySetXForm1(int32_t body, float x, float y, float angle) {
+    RYN_PHYS_REQUIRE_FINITE(x);
+    RYN_PHYS_REQUIRE_FINITE(y);
+    RYN_PHYS_REQUIRE_FINITE(angle);
     World& w = state().world;
     Body& b = find(body);
     b.body->SetTransform(toMeters(x, y, w.pixelsPerMeter), angle / kDegreesPerRadian);

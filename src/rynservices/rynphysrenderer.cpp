@@ -9,9 +9,9 @@
 
 namespace {
 
-using rynphys::Body;
-using rynphys::kDegreesPerRadian;
-using rynphys::state;
+using ryn::phys::Body;
+using ryn::phys::kDegreesPerRadian;
+using ryn::phys::state;
 
 // Colours, opaque: what a developer looks for first is what moves and what
 // the solver has put to rest.
@@ -58,8 +58,8 @@ void rynPhysRendererSetEnabled(bool enabled) {
 }
 
 void rynPhysRendererExecute(void) {
-    rynphys::State& s = state();
-    const rynphys::World& w = s.world;
+    ryn::phys::State& s = state();
+    const ryn::phys::World& w = s.world;
     if (!s.rendererEnabled || w.world == nullptr) {
         return;
     }

@@ -1,3 +1,5 @@
+// The physics world: creating and stepping it, contact delivery, the world
+// box, explosions, and the state the body functions share.
 #include "rynservices.h"
 
 #include <algorithm>
@@ -5,7 +7,7 @@
 #include "common/rynassert.h"
 #include "rynservices/rynphys_internal.h"
 
-namespace rynphys {
+namespace ryn::phys {
 
 namespace {
 
@@ -15,17 +17,15 @@ constexpr float kTimeStep = 0.016f;
 constexpr int32_t kVelocityIterations = 8;
 constexpr int32_t kPositionIterations = 3;
 
-State gState;
-
 Body* bodyOf(b2Fixture* fixture) {
     return reinterpret_cast<Body*>(fixture->GetBody()->GetUserData().pointer);
 }
 
 void collect(b2Contact* contact, uint32_t event) {
-    World& w = gState.world;
+    World& w = state().world;
     // Contacts ended by destroying or freezing a body happen outside the step
     // and are not reported.
-    if (!w.stepping || gState.contactListener == nullptr) {
+    if (!w.stepping || state().contactListener == nullptr) {
         return;
     }
     w.pending.push_back(
@@ -33,7 +33,7 @@ void collect(b2Contact* contact, uint32_t event) {
 }
 
 void destroyWorld() {
-    World& w = gState.world;
+    World& w = state().world;
     delete w.world; // frees every Box2D body with it
     w.world = nullptr;
     w.bodies.clear();
@@ -63,12 +63,13 @@ void ContactCollector::EndContact(b2Contact* contact) {
 }
 
 State& state() {
-    return gState;
+    static State s;
+    return s;
 }
 
 Body* lookup(int32_t bodyID) {
-    auto it = gState.world.bodies.find(bodyID);
-    return it == gState.world.bodies.end() ? nullptr : &it->second;
+    auto it = state().world.bodies.find(bodyID);
+    return it == state().world.bodies.end() ? nullptr : &it->second;
 }
 
 void writeListeners(const Body& b, float pixelsPerMeter) {
@@ -102,9 +103,9 @@ void updateFrozen(Body& b, const b2AABB& box) {
     b.body->SetEnabled(!outside);
 }
 
-} // namespace rynphys
+} // namespace ryn::phys
 
-using namespace rynphys;
+using namespace ryn::phys;
 
 extern "C" {
 
@@ -114,23 +115,30 @@ void rynPhysWorldInit(void) {
 
 void rynPhysWorldDeInit(void) {
     destroyWorld();
-    gState.nextPixelsPerMeter = 100.0f;
-    gState.def = BodyDef();
-    gState.contactListener = nullptr;
-    gState.rendererEnabled = false;
+    // Body IDs keep counting: they are never reused.
+    State& s = state();
+    s.nextPixelsPerMeter = 100.0f;
+    s.def = BodyDef();
+    s.contactListener = nullptr;
+    s.rendererEnabled = false;
 }
 
 void rynPhysWorldSetMeterOfPixelRatio(float pixelsPerMeter) {
+    RYN_PHYS_REQUIRE_FINITE(pixelsPerMeter);
     RYN_ASSERT(pixelsPerMeter > 0.0f);
-    gState.nextPixelsPerMeter = pixelsPerMeter;
+    state().nextPixelsPerMeter = pixelsPerMeter;
 }
 
+// The world box is not checked for being finite: it never reaches Box2D, and
+// an infinite bound simply never stops a body.
 void rynPhysWorldCreate(rynPhysAABB worldBox, rynVec2 gravity, bool allowSleep) {
+    RYN_PHYS_REQUIRE_FINITE(gravity.x);
+    RYN_PHYS_REQUIRE_FINITE(gravity.y);
     RYN_ASSERT(worldBox.lowerBound.x < worldBox.upperBound.x &&
                worldBox.lowerBound.y < worldBox.upperBound.y);
     destroyWorld();
-    World& w = gState.world;
-    w.pixelsPerMeter = gState.nextPixelsPerMeter;
+    World& w = state().world;
+    w.pixelsPerMeter = state().nextPixelsPerMeter;
     w.box.lowerBound = toMeters(worldBox.lowerBound.x, worldBox.lowerBound.y, w.pixelsPerMeter);
     w.box.upperBound = toMeters(worldBox.upperBound.x, worldBox.upperBound.y, w.pixelsPerMeter);
     w.world = new b2World(b2Vec2(gravity.x, gravity.y));
@@ -143,7 +151,7 @@ void rynPhysWorldDestroy(void) {
 }
 
 void rynPhysWorldUpdate(void) {
-    World& w = gState.world;
+    World& w = state().world;
     RYN_ASSERT(w.world != NULL);
     w.stepping = true;
     w.world->Step(kTimeStep, kVelocityIterations, kPositionIterations);
@@ -167,11 +175,11 @@ void rynPhysWorldUpdate(void) {
     for (const PendingContact& c : pending) {
         const Body* a = lookup(c.a);
         const Body* b = lookup(c.b);
-        if (a == nullptr || b == nullptr || gState.contactListener == nullptr) {
+        if (a == nullptr || b == nullptr || state().contactListener == nullptr) {
             continue;
         }
         const rynPhysContact record = {a->userData, b->userData, c.event};
-        gState.contactListener(&record);
+        state().contactListener(&record);
     }
     // Keep the buffer's capacity for the next step unless a nested step refilled it.
     if (w.pending.empty()) {
@@ -181,12 +189,16 @@ void rynPhysWorldUpdate(void) {
 }
 
 void rynPhysContactSetListener(rynPhysContactListener listener) {
-    gState.contactListener = listener;
+    state().contactListener = listener;
 }
 
 void rynPhysModelExplosion(float x, float y, float radius, float strength,
                            rynPhysExplosionCallback callback) {
-    World& w = gState.world;
+    RYN_PHYS_REQUIRE_FINITE(x);
+    RYN_PHYS_REQUIRE_FINITE(y);
+    RYN_PHYS_REQUIRE_FINITE(radius);
+    RYN_PHYS_REQUIRE_FINITE(strength);
+    World& w = state().world;
     RYN_ASSERT(w.world != NULL);
     RYN_ASSERT(radius > 0.0f);
     const float ppm = w.pixelsPerMeter;

@@ -1,3 +1,4 @@
+// Setters and queries of the shared value types: rectangles, colours, vectors.
 #include "ryntypes.h"
 
 extern "C" {

@@ -1,3 +1,4 @@
+// Intersection tests between points, lines, rectangles, circles and boundaries.
 #include "rynutil.h"
 
 namespace {

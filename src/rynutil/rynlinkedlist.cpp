@@ -1,3 +1,5 @@
+// ID-keyed linked lists: the registry of every live list, each list's nodes
+// and its one traversal cursor.
 #include "rynutil.h"
 
 #include <cstdlib>
@@ -22,23 +24,26 @@ struct List {
     Node* cursor; // nullptr is "none"; never &head
 };
 
-// The registry. Lists are found through an index from ID to record, so a
-// lookup costs the same whatever the number of live lists; the most recently
-// used list is checked first. Never torn down: it lives as long as the process.
-struct Registry {
+// The registry of lists. Lists are found through an index from ID to record,
+// so a lookup costs the same whatever the number of live lists; the most
+// recently used list is checked first.
+struct State {
     std::unordered_map<int32_t, List*> byId;
     List* current = nullptr;
     int32_t lastIssuedId = 0;
 };
 
-Registry& registry() {
-    static Registry* r = new Registry;
-    return *r;
+// Created by the first use and never torn down, unlike other modules' state:
+// lists have no Init or DeInit, so any list call is safe until the process
+// ends, static destructors included.
+State& state() {
+    static State* s = new State;
+    return *s;
 }
 
 // An ID that names no live list is reported rather than left undefined.
 List* lookup(int listID) {
-    Registry& reg = registry();
+    State& reg = state();
     if (reg.current != nullptr && reg.current->id == listID) {
         return reg.current;
     }
@@ -116,7 +121,7 @@ void unlink(List* list, Node* n) {
 extern "C" {
 
 int rynLinkedListCreate(void) {
-    Registry& reg = registry();
+    State& reg = state();
     List* list = RYN_CHECK_ALLOC(static_cast<List*>(std::malloc(sizeof(List))));
     list->id = ++reg.lastIssuedId;
     list->count = 0;
@@ -133,7 +138,7 @@ void rynLinkedListDestroy(int listID) {
     RYN_ASSERT(listID>0);
     List* list = lookup(listID);
     clearNodes(list);
-    Registry& reg = registry();
+    State& reg = state();
     reg.byId.erase(list->id);
     if (reg.current == list) {
         reg.current = nullptr;
@@ -196,17 +201,6 @@ void rynLinkedListDel(int listID, void* obj) {
     unlink(list, list->cursor);
 }
 
-void rynLinkedListDelLast(int listID, void* obj) {
-    RYN_ASSERT(listID>0);
-    // The membership test moves the cursor to the front-most occurrence.
-    const bool member = rynLinkedListContains(listID, obj);
-    if (!member) {
-        RYN_ASSERT_FAIL("rynLinkedListContains(listID,obj)");
-    }
-    List* list = lookup(listID);
-    unlink(list, list->last);
-}
-
 int rynLinkedListSize(int listID) {
     RYN_ASSERT(listID>0);
     return lookup(listID)->count;
@@ -214,8 +208,10 @@ int rynLinkedListSize(int listID) {
 
 void* rynLinkedListGet(int listID, int index) {
     RYN_ASSERT(listID>0);
-    RYN_ASSERT(index<=rynLinkedListSize(listID));
     List* list = lookup(listID);
+    if (!(index <= list->count)) {
+        RYN_ASSERT_FAIL("index<=rynLinkedListSize(listID)");
+    }
     void* obj = first(list);
     for (int i = 0; i < index; i++) {
         obj = next(list);
@@ -270,3 +266,20 @@ bool rynLinkedListContains(int listID, void* obj) {
 }
 
 } // extern "C"
+
+// Here rather than in the stack's source: its checks report this module's
+// source name, as the list operation it stands in for does.
+namespace ryn::util {
+
+void listDelLast(int listID, void* obj) {
+    RYN_ASSERT(listID>0);
+    // The membership test moves the cursor to the front-most occurrence.
+    const bool member = rynLinkedListContains(listID, obj);
+    if (!member) {
+        RYN_ASSERT_FAIL("rynLinkedListContains(listID,obj)");
+    }
+    List* list = lookup(listID);
+    unlink(list, list->last);
+}
+
+} // namespace ryn::util

@@ -2,8 +2,12 @@
 #ifndef RYN_RYNUTIL_LINKEDLIST_INTERNAL_H
 #define RYN_RYNUTIL_LINKEDLIST_INTERNAL_H
 
+namespace ryn::util {
+
 // Removes the last node of the list, which must hold obj (the stack's pop).
-// Checks as rynLinkedListDel does.
-extern "C" void rynLinkedListDelLast(int listID, void* obj);
+// Checks as rynLinkedListDel does, with the same reports.
+void listDelLast(int listID, void* obj);
+
+} // namespace ryn::util
 
 #endif

@@ -1,3 +1,4 @@
+// Math helpers in degrees, clamping and range tests, and the random generator.
 #include "rynutil.h"
 
 #include <cmath>
@@ -7,11 +8,13 @@ constexpr float kDegToRad = 0.017453292f; // pi / 180
 constexpr float kRadToDeg = 57.29578f;    // 180 / pi
 constexpr float kInv65535 = 0.000015259022f;
 
-uint32_t generatorState = 0;
+struct State {
+    uint32_t generator = 0; // the random generator's state, set by rynMathSetSeed
+} state;
 
 uint32_t advance() {
-    generatorState = generatorState * 214013u + 2531011u;
-    return generatorState;
+    state.generator = state.generator * 214013u + 2531011u;
+    return state.generator;
 }
 } // namespace
 
@@ -129,7 +132,7 @@ bool rynMathIsPowerTwo(float value) {
 }
 
 void rynMathSetSeed(uint32_t seed) {
-    generatorState = seed;
+    state.generator = seed;
 }
 
 int rynMathRandomInt(int min, int max) {

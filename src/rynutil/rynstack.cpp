@@ -1,8 +1,9 @@
+// The stack: a list whose last node is the top.
 #include "rynutil.h"
 
 #include "rynutil/rynlinkedlist_internal.h"
 
-// A stack is a list: bottom is the first node, top the last.
+// Bottom is the first node, top the last; the stack keeps no state of its own.
 extern "C" {
 
 int rynStackCreate(void) {
@@ -20,7 +21,7 @@ void rynStackPush(int stackID, void* obj) {
 void* rynStackPop(int stackID) {
     void* obj = rynLinkedListGetLast(stackID);
     // Removes the top node itself, also when obj lies further down as well.
-    rynLinkedListDelLast(stackID, obj);
+    ryn::util::listDelLast(stackID, obj);
     return obj;
 }
 

@@ -1,3 +1,5 @@
+// Strings: the C library's text handling behind rynString names, and a few
+// helpers of its own (substring test, character replacement, zero padding).
 #include "rynutil.h"
 
 #include <cctype>
@@ -9,10 +11,14 @@
 
 #include "common/rynassert.h"
 
+namespace {
+
 // Characters arrive as int and compare as signed 8-bit chars.
-static inline char asChar(int chr) {
+inline char asChar(int chr) {
     return static_cast<char>(chr);
 }
+
+} // namespace
 
 extern "C" {
 

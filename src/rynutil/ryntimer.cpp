@@ -1,3 +1,4 @@
+// Repeating timers, fired by the engine's tick from the absolute elapsed time.
 #include "rynutil.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Animators: stepping once per delay on the engine clock, in every mode.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The identifiers of the four RynGame modules, counted per module.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Interpolaters: values over time, restarts, and the reports of broken contracts.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Linkers: binding a child rectangle to its parent's link points.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

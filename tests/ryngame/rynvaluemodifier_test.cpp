@@ -1,3 +1,4 @@
+// Value modifiers: wrapping and bouncing variables, speed and acceleration.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The display manager: layer order, flags and the cull region.
 #include <gtest/gtest.h>
 
 #include <cstdint>

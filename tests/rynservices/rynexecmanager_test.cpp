@@ -1,3 +1,4 @@
+// The exec manager: order of adding, flags, and changes made from inside a pass.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The interaction manager: handlers reading the keyboard and mouse records.
 #include <gtest/gtest.h>
 
 #include <cstdint>

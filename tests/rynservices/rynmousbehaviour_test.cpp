@@ -1,3 +1,4 @@
+// Mouse behaviours: presses and releases per button, and button filters.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The persist manager: named values, their lifetime and conversions.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -2,6 +2,7 @@
 // destruction.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "rynservices/rynphys_testsupport.h"
@@ -206,6 +207,95 @@ TEST_F(PhysBodyDeathTest, DefinitionContracts) {
     EXPECT_DEATH(rynPhysBodyDefSetFilterGroupIndex(40000),
                  rynTest::assertReport("group >= INT16_MIN && group <= INT16_MAX",
                                        "src/rynservices/rynphysbody"));
+}
+
+// Every float argument of the body functions, as the report names it.
+struct FloatArgument {
+    const char* report;
+    void (*call)(int32_t body, float value);
+};
+
+const FloatArgument kBodyArguments[] = {
+    {"rynPhysBodyDefSetPos: x is finite", [](int32_t, float v) { rynPhysBodyDefSetPos(v, 0.0f); }},
+    {"rynPhysBodyDefSetPos: y is finite", [](int32_t, float v) { rynPhysBodyDefSetPos(0.0f, v); }},
+    {"rynPhysBodyDefSetAngle: angle is finite",
+     [](int32_t, float v) { rynPhysBodyDefSetAngle(v); }},
+    {"rynPhysBodyDefSetRectShapeType: width is finite",
+     [](int32_t, float v) { rynPhysBodyDefSetRectShapeType(v, 10.0f); }},
+    {"rynPhysBodyDefSetRectShapeType: height is finite",
+     [](int32_t, float v) { rynPhysBodyDefSetRectShapeType(10.0f, v); }},
+    {"rynPhysBodyDefSetDensity: density is finite",
+     [](int32_t, float v) { rynPhysBodyDefSetDensity(v); }},
+    {"rynPhysBodyDefSetFriction: friction is finite",
+     [](int32_t, float v) { rynPhysBodyDefSetFriction(v); }},
+    {"rynPhysBodyDefSetRestitution: restitution is finite",
+     [](int32_t, float v) { rynPhysBodyDefSetRestitution(v); }},
+    {"rynPhysBodyApplyForce: force.x is finite",
+     [](int32_t b, float v) {
+         rynPhysBodyApplyForce(b, {v, 0.0f}, {0.0f, 0.0f});
+     }},
+    {"rynPhysBodyApplyForce: force.y is finite",
+     [](int32_t b, float v) {
+         rynPhysBodyApplyForce(b, {0.0f, v}, {0.0f, 0.0f});
+     }},
+    {"rynPhysBodyApplyForce: point.x is finite",
+     [](int32_t b, float v) {
+         rynPhysBodyApplyForce(b, {0.0f, 0.0f}, {v, 0.0f});
+     }},
+    {"rynPhysBodyApplyForce: point.y is finite",
+     [](int32_t b, float v) {
+         rynPhysBodyApplyForce(b, {0.0f, 0.0f}, {0.0f, v});
+     }},
+    {"rynPhysBodySetLinearVelocity: vx is finite",
+     [](int32_t b, float v) { rynPhysBodySetLinearVelocity(b, v, 0.0f); }},
+    {"rynPhysBodySetLinearVelocity: vy is finite",
+     [](int32_t b, float v) { rynPhysBodySetLinearVelocity(b, 0.0f, v); }},
+    {"rynPhysBodySetLinearVelocity1: vx is finite",
+     [](int32_t b, float v) { rynPhysBodySetLinearVelocity1(b, v, 0.0f); }},
+    {"rynPhysBodySetLinearVelocity1: vy is finite",
+     [](int32_t b, float v) { rynPhysBodySetLinearVelocity1(b, 0.0f, v); }},
+    {"rynPhysBodySetLinearVelocityX: vx is finite",
+     [](int32_t b, float v) { rynPhysBodySetLinearVelocityX(b, v); }},
+    {"rynPhysBodySetLinearVelocityY: vy is finite",
+     [](int32_t b, float v) { rynPhysBodySetLinearVelocityY(b, v); }},
+    {"rynPhysBodySetXForm1: x is finite",
+     [](int32_t b, float v) { rynPhysBodySetXForm1(b, v, 0.0f, 0.0f); }},
+    {"rynPhysBodySetXForm1: y is finite",
+     [](int32_t b, float v) { rynPhysBodySetXForm1(b, 0.0f, v, 0.0f); }},
+    {"rynPhysBodySetXForm1: angle is finite",
+     [](int32_t b, float v) { rynPhysBodySetXForm1(b, 0.0f, 0.0f, v); }},
+};
+
+// NaN fails some of the range checks too (density >= 0.0f, for instance);
+// the finiteness check comes first, so every function reports it the same way.
+const float kNonFinite[] = {std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()};
+
+TEST_F(PhysBodyDeathTest, NonFiniteArgumentsAreReportedByFunctionAndArgument) {
+    Tracked t;
+    const int32_t body = dynamicBox(t, 100.0f, 300.0f, 20.0f, 20.0f);
+    for (const FloatArgument& argument : kBodyArguments) {
+        for (const float value : kNonFinite) {
+            SCOPED_TRACE(::testing::Message() << argument.report << " with " << value);
+            EXPECT_DEATH(argument.call(body, value),
+                         rynTest::assertReport(argument.report, "src/rynservices/rynphysbody"));
+        }
+    }
+}
+
+TEST_F(PhysBody, ExtremeFiniteArgumentsPassTheCheck) {
+    // Only what is not a number or infinite is refused: the largest and the
+    // smallest positive floats are taken (every range check accepts them).
+    Tracked t;
+    const int32_t body = dynamicBox(t, 100.0f, 300.0f, 20.0f, 20.0f);
+    for (const FloatArgument& argument : kBodyArguments) {
+        for (const float value :
+             {std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()}) {
+            SCOPED_TRACE(::testing::Message() << argument.report << " with " << value);
+            argument.call(body, value);
+        }
+    }
 }
 
 } // namespace

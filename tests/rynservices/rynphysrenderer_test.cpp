@@ -1,3 +1,4 @@
+// The physics overlay: outlines read back as pixels, and the GL state it leaves.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>

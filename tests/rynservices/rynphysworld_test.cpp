@@ -2,6 +2,7 @@
 // and lifecycle.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "rynservices/rynphys_testsupport.h"
@@ -300,6 +301,66 @@ TEST_F(PhysWorldDeathTest, StepWithoutAWorld) {
     rynPhysWorldDestroy();
     EXPECT_DEATH(rynPhysWorldUpdate(),
                  rynTest::assertReport("w.world != NULL", "src/rynservices/rynphysworld"));
+}
+
+// Every float argument of the world functions that reaches the simulation,
+// as the report names it.
+struct FloatArgument {
+    const char* report;
+    void (*call)(float value);
+};
+
+const FloatArgument kWorldArguments[] = {
+    {"rynPhysWorldSetMeterOfPixelRatio: pixelsPerMeter is finite",
+     [](float v) { rynPhysWorldSetMeterOfPixelRatio(v); }},
+    {"rynPhysWorldCreate: gravity.x is finite",
+     [](float v) {
+         rynPhysWorldCreate({{0.0f, 0.0f}, {10.0f, 10.0f}}, {v, 0.0f}, true);
+     }},
+    {"rynPhysWorldCreate: gravity.y is finite",
+     [](float v) {
+         rynPhysWorldCreate({{0.0f, 0.0f}, {10.0f, 10.0f}}, {0.0f, v}, true);
+     }},
+    {"rynPhysModelExplosion: x is finite",
+     [](float v) { rynPhysModelExplosion(v, 0.0f, 10.0f, 1.0f, nullptr); }},
+    {"rynPhysModelExplosion: y is finite",
+     [](float v) { rynPhysModelExplosion(0.0f, v, 10.0f, 1.0f, nullptr); }},
+    {"rynPhysModelExplosion: radius is finite",
+     [](float v) { rynPhysModelExplosion(0.0f, 0.0f, v, 1.0f, nullptr); }},
+    {"rynPhysModelExplosion: strength is finite",
+     [](float v) { rynPhysModelExplosion(0.0f, 0.0f, 10.0f, v, nullptr); }},
+};
+
+const float kNonFinite[] = {std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()};
+
+TEST_F(PhysWorldDeathTest, NonFiniteArgumentsAreReportedByFunctionAndArgument) {
+    Tracked t;
+    dynamicBox(t, 100.0f, 300.0f, 20.0f, 20.0f);
+    for (const FloatArgument& argument : kWorldArguments) {
+        for (const float value : kNonFinite) {
+            SCOPED_TRACE(::testing::Message() << argument.report << " with " << value);
+            EXPECT_DEATH(argument.call(value),
+                         rynTest::assertReport(argument.report, "src/rynservices/rynphysworld"));
+        }
+    }
+}
+
+TEST_F(PhysWorld, InfiniteWorldBoxNeverStopsABody) {
+    // The box only decides when a body leaves the world; infinite bounds are
+    // a world without edges, not a bad value.
+    rynPhysWorldDeInit();
+    rynPhysWorldInit();
+    const float inf = std::numeric_limits<float>::infinity();
+    rynPhysWorldCreate({{-inf, -inf}, {inf, inf}}, {0.0f, -2.0f}, true);
+    Tracked t;
+    dynamicBox(t, 100.0f, 0.0f, 20.0f, 20.0f);
+    steps(200);
+    const float fallen = t.y;
+    EXPECT_LT(fallen, -100.0f);
+    steps(10);
+    EXPECT_LT(t.y, fallen) << "still falling";
 }
 
 } // namespace

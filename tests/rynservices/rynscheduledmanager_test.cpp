@@ -1,3 +1,5 @@
+// The scheduled manager: calls made later on the engine clock, in order, and
+// changes made from inside a call.
 #include <gtest/gtest.h>
 
 #include <cstdint>

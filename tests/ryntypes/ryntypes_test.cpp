@@ -1,3 +1,4 @@
+// Rectangle, colour and vector helpers.
 #include <gtest/gtest.h>
 
 #include "ryntypes.h"

@@ -1,3 +1,4 @@
+// Intersection tests: rectangles, segments, circles and boundaries.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

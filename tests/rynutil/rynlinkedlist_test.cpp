@@ -1,3 +1,5 @@
+// ID-keyed lists: IDs, walks with the one cursor, insertion, deletion and
+// the reports of broken contracts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

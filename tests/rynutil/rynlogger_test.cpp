@@ -1,3 +1,4 @@
+// The logger: one stream on "log.txt", and what happens when it cannot be written.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -66,6 +67,58 @@ TEST_F(LoggerTest, UnopenableFileGivesNoStream) {
     ASSERT_EQ(mkdir("log.txt", 0700), 0); // a folder where the file should be
     EXPECT_EQ(rynLoggerOpen(), nullptr);
     rmdir("log.txt");
+}
+
+// What stands where log.txt should be written, and the reason the system gives.
+struct Obstacle {
+    const char* what;
+    int (*place)();
+    int (*clear)();
+    const char* reason;
+};
+
+const Obstacle kObstacles[] = {
+    {"a folder named log.txt", [] { return mkdir("log.txt", 0700); },
+     [] { return rmdir("log.txt"); }, "Is a directory"},
+    {"a link into a missing folder", [] { return symlink("missing/log.txt", "log.txt"); },
+     [] { return unlink("log.txt"); }, "No such file or directory"},
+};
+
+class UnwritableLogTest : public LoggerTest {
+  protected:
+    // Run in a fresh process, since the logger says it only once per process.
+    // True when both opens gave no stream and an open after the obstacle is
+    // gone gives one.
+    bool refusedThenOpened(const Obstacle& o) {
+        if (o.place() != 0) {
+            return false;
+        }
+        const bool refused = rynLoggerOpen() == nullptr && rynLoggerOpen() == nullptr;
+        if (o.clear() != 0) {
+            return false;
+        }
+        const bool opened = rynLoggerOpen() != nullptr;
+        if (opened) {
+            rynLoggerClose();
+        }
+        TearDown();
+        return refused && opened;
+    }
+
+    // The whole of standard error: one line naming the file by its full path.
+    static std::string report(const char* reason) {
+        return std::string("^Log file \"/[^\"\n]*/log\\.txt\" cannot be written \\(") + reason +
+               "\\); nothing will be logged\n$";
+    }
+};
+
+TEST_F(UnwritableLogTest, IsReportedOnceWithTheSystemsReasonAndLoggingGoesOn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Obstacle& o : kObstacles) {
+        SCOPED_TRACE(o.what);
+        EXPECT_EXIT(std::exit(refusedThenOpened(o) ? 0 : 1), ::testing::ExitedWithCode(0),
+                    report(o.reason));
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// Math helpers, the random generator's exact sequence, and texture sources.
 #include <gtest/gtest.h>
 
 #include <cmath>

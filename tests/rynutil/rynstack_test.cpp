@@ -1,3 +1,4 @@
+// The stack on top of the lists: order, emptiness and the report of an empty pop.
 #include <gtest/gtest.h>
 
 #include "rynutil.h"

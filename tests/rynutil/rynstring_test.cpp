@@ -1,3 +1,4 @@
+// String helpers: search, concatenation, copies, replacement, conversions.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

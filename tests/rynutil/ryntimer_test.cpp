@@ -1,3 +1,5 @@
+// Timers: when they fire on the engine's ticks, and how lookups move the
+// list's cursor inside a tick.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
