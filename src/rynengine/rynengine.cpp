@@ -15,9 +15,12 @@
 #include "rynutil.h"
 
 namespace {
-rynEngineDesc* engineDesc = nullptr;
-bool quitRequested = false;
-bool keepHeap = true;
+
+struct State {
+    rynEngineDesc* desc = nullptr; // the game's, read on every pass
+    bool quitRequested = false;
+    bool keepHeap = true; // set before rynEngineInit, so never reset
+} state;
 
 // The driver frees megabytes at the end of every frame and takes them again
 // on the next; keeping the top of the heap saves the page faults in between.
@@ -25,7 +28,7 @@ constexpr int kKeptHeap = 64 * 1024 * 1024;
 
 void applyHeapKeeping() {
 #if defined(__GLIBC__)
-    if (keepHeap) {
+    if (state.keepHeap) {
         mallopt(M_TRIM_THRESHOLD, kKeptHeap);
         mallopt(M_TOP_PAD, 16 * 1024 * 1024);
     }
@@ -44,8 +47,8 @@ void runPass() {
     rynSystemUpdate();
     rynTimerTick(rynSystemGetElapsedSeconds());
     rynAudioUpdate();
-    if (engineDesc != nullptr && engineDesc->loopCallback != nullptr) {
-        engineDesc->loopCallback();
+    if (state.desc != nullptr && state.desc->loopCallback != nullptr) {
+        state.desc->loopCallback();
     }
 }
 
@@ -54,11 +57,11 @@ void runPass() {
 extern "C" {
 
 void rynEngineSetKeepHeap(bool keep) {
-    keepHeap = keep;
+    state.keepHeap = keep;
 }
 
 bool rynEngineInit(rynEngineDesc* desc) {
-    engineDesc = desc;
+    state.desc = desc;
     applyHeapKeeping();
     rynWindowInit(desc->instance, desc->icon);
     rynWindowSetCloseListener(rynEngineExit);
@@ -97,7 +100,7 @@ bool rynEngineInit(rynEngineDesc* desc) {
 }
 
 void rynEngineRun(void) {
-    while (!quitRequested) {
+    while (!state.quitRequested) {
         runPass();
     }
     rynGuiDeInit();
@@ -123,19 +126,19 @@ void rynEngineRun(void) {
 }
 
 void rynEngineExit(void) {
-    quitRequested = true;
+    state.quitRequested = true;
 }
 
 bool rynTestingEngineRunPass(void) {
-    if (quitRequested) {
+    if (state.quitRequested) {
         return false;
     }
     runPass();
-    return !quitRequested;
+    return !state.quitRequested;
 }
 
 bool rynTestingEngineQuitRequested(void) {
-    return quitRequested;
+    return state.quitRequested;
 }
 
 } // extern "C"
