@@ -2,8 +2,6 @@
 # immediate mode written by hand.
 # Needs a display: tests/run-xvfb bench/rynrenderer_bench (Mesa's software
 # renderer, as in the tests).
-find_package(SDL2 REQUIRED)
-find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 add_executable(rynrenderer_bench ${CMAKE_CURRENT_LIST_DIR}/rynrenderer_bench.cpp)
 ryn_use_testing_twins(rynrenderer_bench)
 target_link_libraries(rynrenderer_bench PRIVATE RynCore RynUtil SDL2::SDL2 OpenGL::GL

@@ -1,7 +1,6 @@
 # The real VeskDemo frame at several points of the level. Needs a display:
 # tests/run-xvfb build/bench/vesk_frame_bench [frames per point]
 if(TARGET VeskDemoGameTesting AND NOT RYN_SANITIZE)
-    find_package(SDL2 REQUIRED)
     add_executable(vesk_frame_bench ${CMAKE_CURRENT_LIST_DIR}/veskframe_bench.cpp)
     ryn_use_testing_twins(vesk_frame_bench)
     target_link_libraries(vesk_frame_bench PRIVATE VeskDemoGameTesting SDL2::SDL2)
@@ -14,7 +13,6 @@ endif()
 # Scripted play on the real loop for ten minutes: resident memory over time,
 # and, in a sanitizer build, the leak check at the end (bench/vesk-endurance).
 if(TARGET VeskDemoGameTesting)
-    find_package(SDL2 REQUIRED)
     add_executable(vesk_endurance ${CMAKE_CURRENT_LIST_DIR}/veskendurance.cpp)
     ryn_use_testing_twins(vesk_endurance)
     target_link_libraries(vesk_endurance PRIVATE VeskDemoGameTesting SDL2::SDL2)

@@ -1,3 +1,2 @@
-find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 vesk_add_test(hud_tests ${CMAKE_CURRENT_LIST_DIR}/veskhud_test.cpp)
 target_link_libraries(hud_tests PRIVATE OpenGL::GL)

@@ -1,4 +1,3 @@
 # Scenery: pixels read back from the game's GL context, so GL is linked too.
-find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 vesk_add_test(scenery_tests ${CMAKE_CURRENT_LIST_DIR}/veskscenery_test.cpp)
 target_link_libraries(scenery_tests PRIVATE OpenGL::GL)
