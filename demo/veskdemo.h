@@ -15,6 +15,7 @@
 #ifndef VESKDEMO_H
 #define VESKDEMO_H
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -39,6 +40,16 @@ template <typename Record> using RecordList = std::vector<std::unique_ptr<Record
 // Keeps a new record, made from init, in the list; the pointer stays valid for good.
 template <typename Record> Record* recordAdd(RecordList<Record>& list, Record init = Record{}) {
     return list.emplace_back(std::make_unique<Record>(std::move(init))).get();
+}
+
+// The first slot of a pool whose inUse flag is down, or null when all are taken.
+template <typename Slot, std::size_t N> Slot* poolFreeSlot(Slot (&pool)[N]) {
+    for (Slot& slot : pool) {
+        if (!slot.inUse) {
+            return &slot;
+        }
+    }
+    return nullptr;
 }
 
 // ---- Start-up and frame (veskframe.cpp) ---------------------------------------
@@ -220,6 +231,12 @@ struct BulletSlot {
     int32_t body;
     contactTag tag;
 };
+
+// Creates the slot's body (veskdestructibles.cpp): a light, bouncy bullet of
+// the collision group at (x, y), turned by angle degrees, its box the slot's
+// rectangle less 2 pixels of height; the physics world writes its position
+// and angle into the slot. The body is awake, still without velocity.
+void bulletBodyCreate(BulletSlot* slot, float x, float y, float angle, int32_t group);
 
 // ---- Level (vesklevel.cpp) -------------------------------------------------------
 

@@ -80,6 +80,23 @@ void healthArmorHit(HealthArmor& life) {
         --life.health;
     }
 }
+
+void bulletBodyCreate(BulletSlot* slot, float x, float y, float angle, int32_t group) {
+    rynPhysBodyDefSetPos(x, y);
+    rynPhysBodyDefSetAngle(angle);
+    rynPhysBodyDefSetRectShapeType(slot->rect.width, slot->rect.height - 2.0f);
+    rynPhysBodyDefSetDensity(1.0f);
+    rynPhysBodyDefSetFriction(2.0f);
+    rynPhysBodyDefSetRestitution(0.2f);
+    rynPhysBodyDefSetBullet(true);
+    rynPhysBodyDefSetUserData(&slot->tag);
+    rynPhysBodyDefSetFilterGroupIndex(group);
+    rynPhysBodyDefSetPosListener(&slot->rect.x, &slot->rect.y);
+    rynPhysBodyDefSetAngleListener(&slot->angle);
+    slot->body = rynPhysBodyCreate();
+    rynPhysBodyWakeUp(slot->body);
+}
+
 // ---- Barrels ------------------------------------------------------------------------
 
 Barrel* barrelCreate(int32_t layer, float x, float y, bool slowMotion) {

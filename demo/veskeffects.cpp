@@ -49,13 +49,7 @@ void explosionsInit(void) {
 }
 
 void explosionSpawn(int sprite, const rynRect* rect, float, const rynColor* color) {
-    ExplosionSlot* slot = nullptr;
-    for (ExplosionSlot& s : state.explosions) {
-        if (!s.inUse) {
-            slot = &s;
-            break;
-        }
-    }
+    ExplosionSlot* slot = poolFreeSlot(state.explosions);
     if (slot == nullptr) {
         return; // a full pool drops the explosion, push and chain included
     }

@@ -250,13 +250,7 @@ void enemyBulletFire(float x1, float y1, float x2, float y2) {
     if (d == 0.0f) {
         return;
     }
-    BulletSlot* slot = nullptr;
-    for (BulletSlot& s : state.bullets) {
-        if (!s.inUse) {
-            slot = &s;
-            break;
-        }
-    }
+    BulletSlot* slot = poolFreeSlot(state.bullets);
     if (slot == nullptr) {
         return; // pool full: the shot is dropped
     }
@@ -264,19 +258,7 @@ void enemyBulletFire(float x1, float y1, float x2, float y2) {
     slot->spent = false;
     slot->rect = {x1, y1, 20.0f, 10.0f};
     slot->tag = {kTagEnemyBullet, slot};
-    rynPhysBodyDefSetPos(x1, y1);
-    rynPhysBodyDefSetAngle(rynMathDegree(x1, y1, x2, y2));
-    rynPhysBodyDefSetRectShapeType(20.0f, 8.0f);
-    rynPhysBodyDefSetDensity(1.0f);
-    rynPhysBodyDefSetFriction(2.0f);
-    rynPhysBodyDefSetRestitution(0.2f);
-    rynPhysBodyDefSetBullet(true);
-    rynPhysBodyDefSetUserData(&slot->tag);
-    rynPhysBodyDefSetFilterGroupIndex(kGroupEnemies);
-    rynPhysBodyDefSetPosListener(&slot->rect.x, &slot->rect.y);
-    rynPhysBodyDefSetAngleListener(&slot->angle);
-    slot->body = rynPhysBodyCreate();
-    rynPhysBodyWakeUp(slot->body);
+    bulletBodyCreate(slot, x1, y1, rynMathDegree(x1, y1, x2, y2), kGroupEnemies);
     rynPhysBodySetLinearVelocity1(slot->body, (x2 - x1) / d * kBulletSpeed,
                                   (y2 - y1) / d * kBulletSpeed);
     // Values no real position or angle takes, so that the first step cannot

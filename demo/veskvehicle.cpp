@@ -365,13 +365,7 @@ bool playerBulletFire(float x, float y, float angle, float dx, float dy) {
     if (now - state.lastShot < kFireInterval) {
         return false;
     }
-    BulletSlot* slot = nullptr;
-    for (BulletSlot& s : state.bullets) {
-        if (!s.inUse) {
-            slot = &s;
-            break;
-        }
-    }
+    BulletSlot* slot = poolFreeSlot(state.bullets);
     if (slot == nullptr) {
         return false;
     }
@@ -380,19 +374,7 @@ bool playerBulletFire(float x, float y, float angle, float dx, float dy) {
     slot->rect = {0.0f, 0.0f, 10.0f, 10.0f};
     slot->tag.kind = kTagPlayerBullet;
     slot->tag.owner = slot;
-    rynPhysBodyDefSetPos(x, y);
-    rynPhysBodyDefSetAngle(angle);
-    rynPhysBodyDefSetRectShapeType(slot->rect.width, slot->rect.height - 2.0f);
-    rynPhysBodyDefSetDensity(1.0f);
-    rynPhysBodyDefSetFriction(2.0f);
-    rynPhysBodyDefSetRestitution(0.2f);
-    rynPhysBodyDefSetBullet(true);
-    rynPhysBodyDefSetUserData(&slot->tag);
-    rynPhysBodyDefSetFilterGroupIndex(kGroupPlayer);
-    rynPhysBodyDefSetPosListener(&slot->rect.x, &slot->rect.y);
-    rynPhysBodyDefSetAngleListener(&slot->angle);
-    slot->body = rynPhysBodyCreate();
-    rynPhysBodyWakeUp(slot->body);
+    bulletBodyCreate(slot, x, y, angle, kGroupPlayer);
     rynPhysBodySetLinearVelocity1(slot->body, dx * kBulletSpeed, dy * kBulletSpeed);
     state.lastShot = now;
     return true;
