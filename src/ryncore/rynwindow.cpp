@@ -219,8 +219,8 @@ void windowProcedure(const SDL_Event& e) {
 
 } // namespace
 
-SDL_Window* rynWindowGetHandle() {
-    return window;
+SDL_Window* ryn::window::sdlWindow() {
+    return ::window;
 }
 
 extern "C" {
