@@ -21,7 +21,8 @@ extern "C" {
  * null). The window opens at screen position (0, 0). Windowed, its drawable
  * area is exactly width x height; full screen, it is borderless and the display
  * switches to width x height until rynWindowDeInit. Failures show a message
- * box captioned "Error". */
+ * box captioned "Error"; when the platform cannot open the window, a line on
+ * standard error gives its reason first. */
 typedef void* rynInstanceHandle;
 typedef void* rynIconHandle;
 typedef void* rynWindowHandle;
