@@ -73,9 +73,10 @@ RYN_API void rynWindowDeInit(void);
  * Resource names are appended to the resource path (the working directory
  * followed by the game's resource folder, joined without a separator). Names
  * and folders may use '\' or '/'; a name that does not exist exactly is
- * looked up ignoring ASCII letter case, folder by folder. A path longer than
- * 259 characters (257 for a listed folder) opens nothing and lists nothing.
- * The two path getters return texts owned by the module (null until set).
+ * looked up ignoring ASCII letter case, folder by folder. Paths may be of any
+ * length. Until rynFileSystemInit has once read the working directory, the
+ * resource path starts from "." instead, and standard error says why. The two
+ * path getters return texts owned by the module (null until set).
  * rynFileSystemQueryFiles appends to the list new texts, the bare names of
  * the folder's entries (never ".") whose extension equals the filter ignoring
  * case (an empty filter takes every entry, ".." too), in ascending order of

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "common/rynassert.h"
 #include "ryncore/rynaudio_testing.h"
@@ -26,7 +27,6 @@ constexpr uint32_t kRequiredVersion = 0x00040612;
 constexpr int kSoundSlots = 768;
 constexpr int kChannelSlots = 32;
 constexpr int kSpectrumSize = 512;
-constexpr size_t kFullPathSize = 260;
 
 rynMixSystem* audioSystem = nullptr;
 uint32_t audioVersion = 0;
@@ -108,14 +108,11 @@ int32_t rynAudioCreate(const char* name, bool loop) {
         }
         return id;
     }
-    // A name that does not resolve to a path of at most 259 characters
-    // names no file we can open.
-    char fullPath[kFullPathSize];
+    const std::string path = ryn::filesystem::resolvedPath(name);
     const rynMixResult result =
-        rynFileSystemGetFullPath(name, fullPath, sizeof fullPath)
-            ? rynMixSystemCreateSound(audioSystem, fullPath, loop ? RYN_MIX_LOOP : RYN_MIX_DEFAULT,
-                                      &sounds[id])
-            : RYN_MIX_ERR_FILE_NOT_FOUND;
+        !path.empty() ? rynMixSystemCreateSound(audioSystem, path.c_str(),
+                                                loop ? RYN_MIX_LOOP : RYN_MIX_DEFAULT, &sounds[id])
+                      : RYN_MIX_ERR_FILE_NOT_FOUND;
     soundCount++;
     RYN_AUDIO_CHECK(result);
     return id;
