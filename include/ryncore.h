@@ -481,7 +481,9 @@ RYN_API void rynGraphicsRenderPointSprite2(int imgID, float size, int listID);
  * 1,024 samples, bin i covering i * (output rate / 1024) Hz, a full-scale
  * sine reading about 1.0 in its bin. Any error of the sound layer (a missing
  * or undecodable file, for one) ends the process with an assertion report and
- * a failure status. Without a sound device sounds play on a silent output.
+ * a failure status; a file that cannot be opened is first named on standard
+ * error, with the path it was looked for under and why. Without a sound
+ * device sounds play on a silent output.
  * At most 768 sounds are created per run (later identifiers name no sound)
  * and 32 plays sound at once (a play while all 32 sound does nothing). A
  * sound created with loop repeats until stopped; stopping releases it, and
