@@ -1,3 +1,5 @@
+// File-system tests: resource paths, names resolved ignoring case, paths of
+// any length, and folder listings, in scratch folders under /tmp.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

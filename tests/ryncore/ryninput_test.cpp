@@ -1,3 +1,5 @@
+// Input tests: the records' layout, keys and pointer read from real X events
+// (xdotool) and from the fake sources, and the foreground-only rule.
 #include <gtest/gtest.h>
 
 #include <SDL.h>

@@ -1,3 +1,5 @@
+// Window tests: creation, sizes, message boxes, display modes, activation,
+// closing and the event pump, on a real window of the test X server.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
