@@ -21,7 +21,8 @@ extern "C" {
  * null). The window opens at screen position (0, 0). Windowed, its drawable
  * area is exactly width x height; full screen, it is borderless and the display
  * switches to width x height until rynWindowDeInit. Failures show a message
- * box captioned "Error". */
+ * box captioned "Error"; when the platform cannot open the window, a line on
+ * standard error gives its reason first. */
 typedef void* rynInstanceHandle;
 typedef void* rynIconHandle;
 typedef void* rynWindowHandle;
@@ -72,9 +73,10 @@ RYN_API void rynWindowDeInit(void);
  * Resource names are appended to the resource path (the working directory
  * followed by the game's resource folder, joined without a separator). Names
  * and folders may use '\' or '/'; a name that does not exist exactly is
- * looked up ignoring ASCII letter case, folder by folder. A path longer than
- * 259 characters (257 for a listed folder) opens nothing and lists nothing.
- * The two path getters return texts owned by the module (null until set).
+ * looked up ignoring ASCII letter case, folder by folder. Paths may be of any
+ * length. Until rynFileSystemInit has once read the working directory, the
+ * resource path starts from "." instead, and standard error says why. The two
+ * path getters return texts owned by the module (null until set).
  * rynFileSystemQueryFiles appends to the list new texts, the bare names of
  * the folder's entries (never ".") whose extension equals the filter ignoring
  * case (an empty filter takes every entry, ".." too), in ascending order of
@@ -479,7 +481,9 @@ RYN_API void rynGraphicsRenderPointSprite2(int imgID, float size, int listID);
  * 1,024 samples, bin i covering i * (output rate / 1024) Hz, a full-scale
  * sine reading about 1.0 in its bin. Any error of the sound layer (a missing
  * or undecodable file, for one) ends the process with an assertion report and
- * a failure status. Without a sound device sounds play on a silent output.
+ * a failure status; a file that cannot be opened is first named on standard
+ * error, with the path it was looked for under and why. Without a sound
+ * device sounds play on a silent output.
  * At most 768 sounds are created per run (later identifiers name no sound)
  * and 32 plays sound at once (a play while all 32 sound does nothing). A
  * sound created with loop repeats until stopped; stopping releases it, and

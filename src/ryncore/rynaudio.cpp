@@ -1,53 +1,68 @@
 // Audio: sounds loaded whole from the resource folder, played into one
-// channel group, and the spectrum of that group refreshed once per frame.
+// channel group, and the spectrum of that group refreshed once per frame, on
+// the sound layer of rynaudio_internal.h. Also the audio testing hooks.
 #include "ryncore.h"
 
 #include <cstdint>
 #include <cstdio>
 
 #include "common/rynassert.h"
+#include "ryncore/rynaudio_internal.h"
 #include "ryncore/rynaudio_testing.h"
 #include "ryncore/rynfilesystem_internal.h"
-#include "ryncore/rynmixer.h"
 
 // Any error the sound layer reports ends the process with the assertion
-// report. The report aborts, so the process ends with a failure status: an
-// audio error never passes for a clean exit.
+// report "FALSE" of this file. The report aborts, so the process ends with a
+// failure status: an audio error never passes for a clean exit. The result
+// is a plain value: the call that made it ran before the check.
 #define RYN_AUDIO_CHECK(result)                                                                    \
     do {                                                                                           \
-        if ((result) != RYN_MIX_OK) {                                                              \
+        if ((result) != ryn::audio::Result::Ok) {                                                  \
             RYN_ASSERT_FAIL("FALSE");                                                              \
         }                                                                                          \
     } while (0)
 
 namespace {
 
+using ryn::audio::Result;
+
 constexpr uint32_t kRequiredVersion = 0x00040612;
 constexpr int kSoundSlots = 768;
 constexpr int kChannelSlots = 32;
 constexpr int kSpectrumSize = 512;
-constexpr size_t kFullPathSize = 260;
 
-rynMixSystem* audioSystem = nullptr;
-uint32_t audioVersion = 0;
-rynMixGroup* channelGroup = nullptr; // set only once the system runs
-rynMixSound* sounds[kSoundSlots] = {};
-int32_t soundCount = 0;
-rynMixChannel channels[kChannelSlots] = {};
-float spectrum[kSpectrumSize] = {};
+// The running sound layer: started by rynAudioInit, dropped by rynAudioDeInit.
+struct Playback {
+    ryn::audio::System* system = nullptr;
+    ryn::audio::Group* group = nullptr; // set only once the system runs
+    ryn::audio::Sound* sounds[kSoundSlots] = {};
+    ryn::audio::Channel channels[kChannelSlots] = {};
+};
+
+struct State {
+    Playback playback;
+    uint32_t version = 0;
+    // For the whole run: identifiers are never reused, and the spectrum
+    // keeps its address.
+    int32_t soundCount = 0;
+    float spectrum[kSpectrumSize] = {};
+} state;
 
 // The slot for a new play: the lowest empty one while there are any (slots
 // fill up from 0 and are never emptied); once all 32 are taken, the lowest
 // whose play has ended or was stopped. -1 while all 32 still sound.
 int channelSlotForPlay() {
+    Playback& playback = state.playback;
     for (int slot = 0; slot < kChannelSlots; slot++) {
-        if (channels[slot] == RYN_MIX_NO_CHANNEL) {
+        if (playback.channels[slot] == ryn::audio::kNoChannel) {
             return slot;
         }
     }
     for (int slot = 0; slot < kChannelSlots; slot++) {
         bool playing = true;
-        RYN_AUDIO_CHECK(rynMixChannelIsPlaying(audioSystem, channels[slot], &playing));
+        const Result asked =
+            ryn::audio::isChannelPlaying(playback.system, playback.channels[slot], &playing);
+        RYN_AUDIO_CHECK(asked);
         if (!playing) {
             return slot;
         }
@@ -56,44 +71,64 @@ int channelSlotForPlay() {
 }
 
 bool soundInSlot(int32_t id) {
-    return id >= 0 && id < kSoundSlots && sounds[id] != nullptr;
+    return id >= 0 && id < kSoundSlots && state.playback.sounds[id] != nullptr;
+}
+
+// The sound file opened through the file system, whatever the length of its
+// path; a file that cannot be opened is said on standard error (which file,
+// under which path, and why) ahead of the report that ends the game.
+Result createSound(const char* name, bool loop, ryn::audio::Sound** sound) {
+    std::FILE* file = rynFileSystemOpenFile(name, "rb");
+    if (file == nullptr) {
+        ryn::filesystem::reportOpenFailure(name);
+        return Result::FileBad;
+    }
+    const Result created =
+        ryn::audio::createSound(state.playback.system, file,
+                                loop ? ryn::audio::kModeLoop : ryn::audio::kModeDefault, sound);
+    std::fclose(file);
+    return created;
 }
 
 } // namespace
 
+extern "C" {
+
 void rynAudioInit(void) {
+    Playback& playback = state.playback;
     // Already started: keep the running system rather than leak it.
-    if (audioSystem != nullptr) {
+    if (playback.system != nullptr) {
         return;
     }
-    RYN_AUDIO_CHECK(rynMixSystemCreate(&audioSystem));
-    RYN_AUDIO_CHECK(rynMixSystemGetVersion(audioSystem, &audioVersion));
-    if (audioVersion < kRequiredVersion) {
+    const Result created = ryn::audio::createSystem(&playback.system);
+    RYN_AUDIO_CHECK(created);
+    const Result versionRead = ryn::audio::systemVersion(playback.system, &state.version);
+    RYN_AUDIO_CHECK(versionRead);
+    if (state.version < kRequiredVersion) {
         std::printf("Error!  You are using an old version of FMOD %08x.  This program requires "
                     "%08x\n",
-                    static_cast<unsigned>(audioVersion), static_cast<unsigned>(kRequiredVersion));
+                    static_cast<unsigned>(state.version), static_cast<unsigned>(kRequiredVersion));
         std::fflush(stdout);
         return;
     }
-    RYN_AUDIO_CHECK(rynMixSystemInit(audioSystem, kChannelSlots));
-    RYN_AUDIO_CHECK(rynMixSystemCreateGroup(audioSystem, "RynAudioChannelGroup", &channelGroup));
+    const Result started = ryn::audio::initSystem(playback.system, kChannelSlots);
+    RYN_AUDIO_CHECK(started);
+    const Result grouped =
+        ryn::audio::createGroup(playback.system, "RynAudioChannelGroup", &playback.group);
+    RYN_AUDIO_CHECK(grouped);
 }
 
 void rynAudioDeInit(void) {
-    if (audioSystem == nullptr) {
+    Playback& playback = state.playback;
+    if (playback.system == nullptr) {
         return;
     }
-    RYN_AUDIO_CHECK(rynMixSystemClose(audioSystem));
-    RYN_AUDIO_CHECK(rynMixSystemRelease(audioSystem));
+    const Result closed = ryn::audio::closeSystem(playback.system);
+    RYN_AUDIO_CHECK(closed);
+    const Result released = ryn::audio::releaseSystem(playback.system);
+    RYN_AUDIO_CHECK(released);
     // The release freed every sound: nothing may reach them through the tables.
-    audioSystem = nullptr;
-    channelGroup = nullptr;
-    for (rynMixSound*& sound : sounds) {
-        sound = nullptr;
-    }
-    for (rynMixChannel& channel : channels) {
-        channel = RYN_MIX_NO_CHANNEL;
-    }
+    playback = Playback{};
 }
 
 // Without running audio (before rynAudioInit, after rynAudioDeInit or after
@@ -101,23 +136,16 @@ void rynAudioDeInit(void) {
 // handed out, but no file is read and they name no sound. The same holds
 // beyond the 768 slots: a 769th sound is not created and plays nothing.
 int32_t rynAudioCreate(const char* name, bool loop) {
-    const int32_t id = soundCount;
-    if (channelGroup == nullptr || id >= kSoundSlots) {
-        if (soundCount < INT32_MAX) {
-            soundCount++;
+    const int32_t id = state.soundCount;
+    if (state.playback.group == nullptr || id >= kSoundSlots) {
+        if (state.soundCount < INT32_MAX) {
+            state.soundCount++;
         }
         return id;
     }
-    // A name that does not resolve to a path of at most 259 characters
-    // names no file we can open.
-    char fullPath[kFullPathSize];
-    const rynMixResult result =
-        rynFileSystemGetFullPath(name, fullPath, sizeof fullPath)
-            ? rynMixSystemCreateSound(audioSystem, fullPath, loop ? RYN_MIX_LOOP : RYN_MIX_DEFAULT,
-                                      &sounds[id])
-            : RYN_MIX_ERR_FILE_NOT_FOUND;
-    soundCount++;
-    RYN_AUDIO_CHECK(result);
+    const Result created = createSound(name, loop, &state.playback.sounds[id]);
+    state.soundCount++;
+    RYN_AUDIO_CHECK(created);
     return id;
 }
 
@@ -129,62 +157,69 @@ void rynAudioPlay(int32_t id) {
     if (slot < 0) {
         return;
     }
-    RYN_AUDIO_CHECK(rynMixSystemPlaySound(audioSystem, sounds[id], &channels[slot]));
-    RYN_AUDIO_CHECK(rynMixChannelSetGroup(audioSystem, channels[slot], channelGroup));
+    Playback& playback = state.playback;
+    ryn::audio::Channel& channel = playback.channels[slot];
+    const Result played = ryn::audio::playSound(playback.system, playback.sounds[id], &channel);
+    RYN_AUDIO_CHECK(played);
+    const Result grouped = ryn::audio::setChannelGroup(playback.system, channel, playback.group);
+    RYN_AUDIO_CHECK(grouped);
 }
 
 void rynAudioStop(int32_t id) {
     if (!soundInSlot(id)) {
         return;
     }
-    rynMixSoundRelease(sounds[id]); // also stops every play of it
-    sounds[id] = nullptr;
+    ryn::audio::releaseSound(state.playback.sounds[id]); // also stops every play of it
+    state.playback.sounds[id] = nullptr;
 }
 
 void rynAudioUpdate(void) {
-    if (channelGroup == nullptr) {
+    Playback& playback = state.playback;
+    if (playback.group == nullptr) {
         return;
     }
-    rynMixSystemUpdate(audioSystem);
+    ryn::audio::updateSystem(playback.system);
     // Channel 0: the spectrum is the left channel's.
-    RYN_AUDIO_CHECK(
-        rynMixGroupGetSpectrum(channelGroup, spectrum, kSpectrumSize, 0, RYN_MIX_WINDOW_TRIANGLE));
+    const Result measured = ryn::audio::groupSpectrum(playback.group, state.spectrum, kSpectrumSize,
+                                                      0, ryn::audio::SpectrumWindow::Triangle);
+    RYN_AUDIO_CHECK(measured);
 }
 
 float* rynAudioGetSpectrum(void) {
-    return spectrum;
+    return state.spectrum;
 }
 
 // ---- Testing hooks ----------------------------------------------------------
 
 void rynTestingAudioSetVersion(uint32_t version) {
-    rynMixTestingSetVersion(version);
+    ryn::audio::setTestingVersion(version);
 }
 
 void rynTestingAudioUseSilentOutput(bool silent) {
-    rynMixTestingForceSilent(silent);
+    ryn::audio::setTestingForceSilent(silent);
 }
 
 void rynTestingAudioUseManualClock(bool manual) {
-    rynMixTestingSetManualClock(manual);
+    ryn::audio::setTestingManualClock(manual);
 }
 
 void rynTestingAudioAdvance(int32_t frames) {
-    if (channelGroup != nullptr && frames > 0) {
-        rynMixSystemAdvance(audioSystem, frames);
+    if (state.playback.group != nullptr && frames > 0) {
+        ryn::audio::advanceSilentOutput(state.playback.system, frames);
     }
 }
 
 bool rynTestingAudioIsSilentOutput(void) {
     bool silent = false;
-    return channelGroup != nullptr &&
-           rynMixSystemGetOutput(audioSystem, nullptr, &silent) == RYN_MIX_OK && silent;
+    return state.playback.group != nullptr &&
+           ryn::audio::outputFormat(state.playback.system, nullptr, &silent) == Result::Ok &&
+           silent;
 }
 
 int32_t rynTestingAudioGetSampleRate(void) {
     int rate = 0;
-    if (channelGroup == nullptr ||
-        rynMixSystemGetOutput(audioSystem, &rate, nullptr) != RYN_MIX_OK) {
+    if (state.playback.group == nullptr ||
+        ryn::audio::outputFormat(state.playback.system, &rate, nullptr) != Result::Ok) {
         return 0;
     }
     return rate;
@@ -192,7 +227,8 @@ int32_t rynTestingAudioGetSampleRate(void) {
 
 int64_t rynTestingAudioGetMixedFrames(void) {
     int64_t frames = 0;
-    if (channelGroup == nullptr || rynMixSystemGetMixedFrames(audioSystem, &frames) != RYN_MIX_OK) {
+    if (state.playback.group == nullptr ||
+        ryn::audio::mixedFrames(state.playback.system, &frames) != Result::Ok) {
         return 0;
     }
     return frames;
@@ -200,7 +236,8 @@ int64_t rynTestingAudioGetMixedFrames(void) {
 
 int32_t rynTestingAudioCountPlaying(void) {
     int count = 0;
-    if (channelGroup == nullptr || rynMixSystemCountPlaying(audioSystem, &count) != RYN_MIX_OK) {
+    if (state.playback.group == nullptr ||
+        ryn::audio::countPlaying(state.playback.system, &count) != Result::Ok) {
         return 0;
     }
     return count;
@@ -208,8 +245,10 @@ int32_t rynTestingAudioCountPlaying(void) {
 
 int32_t rynTestingAudioCountChannelSlots(void) {
     int32_t count = 0;
-    for (rynMixChannel channel : channels) {
-        count += channel != RYN_MIX_NO_CHANNEL ? 1 : 0;
+    for (ryn::audio::Channel channel : state.playback.channels) {
+        count += channel != ryn::audio::kNoChannel ? 1 : 0;
     }
     return count;
 }
+
+} // extern "C"

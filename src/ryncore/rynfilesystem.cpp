@@ -1,7 +1,12 @@
+// Resource paths: the working folder, the resource folder below it, and the
+// files and folder listings found there by name, letter case resolved folder
+// by folder. Paths of any length work: they are walked one folder at a time
+// and never handed whole to the system, whose calls refuse long ones.
 #include "ryncore.h"
 #include "rynutil.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/rynassert.h"
@@ -18,29 +24,37 @@
 
 namespace {
 
-// Buffer sizes the module's limits come from: the current directory holds at
-// most 511 characters, a full path at most 259 (a listed folder two fewer, the
-// room of the "every entry" pattern), an extension filter at most 9.
-constexpr size_t kWorkingPathSize = 512;
-constexpr size_t kFullPathSize = 260;
-constexpr size_t kListPatternLength = 2;
-constexpr size_t kExtensionSize = 10;
+// An extension filter of more characters lists nothing, and a longer
+// extension matches no filter.
+constexpr size_t kMaxExtension = 9;
 
-char* workingPath = nullptr;
-char* resourcePath = nullptr;
+// Folders passed through on a walk are only searched, never read.
+#ifdef O_PATH
+constexpr int kWalkFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kWalkFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
 
-// Texts replaced by a later Init or SetResourcePath. Callers may still hold
-// them, so they stay valid (and reachable) until the process ends.
-char** retiredTexts = nullptr;
-size_t retiredCount = 0;
+struct State {
+    char* workingPath = nullptr;
+    char* resourcePath = nullptr;
+    // Why the last rynFileSystemInit could not read the working folder (an
+    // errno value); 0 when it did, or before the first.
+    int workingPathError = 0;
+    // Texts replaced by a later Init or SetResourcePath. Callers may still
+    // hold them, so they stay valid (and reachable) until the process ends.
+    char** retiredTexts = nullptr;
+    size_t retiredCount = 0;
+} state;
 
 void retire(char* text) {
     if (text == nullptr) {
         return;
     }
-    retiredTexts = RYN_CHECK_ALLOC(
-        static_cast<char**>(std::realloc(retiredTexts, (retiredCount + 1) * sizeof(char*))));
-    retiredTexts[retiredCount++] = text;
+    char** grown = static_cast<char**>(
+        std::realloc(state.retiredTexts, (state.retiredCount + 1) * sizeof(char*)));
+    state.retiredTexts = RYN_CHECK_ALLOC(grown);
+    state.retiredTexts[state.retiredCount++] = text;
 }
 
 char asciiUpper(char c) {
@@ -74,25 +88,56 @@ bool listsBefore(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-void useSlashes(std::string& path) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-}
+// A folder open for walking (or the current folder), closed when dropped.
+class Folder {
+  public:
+    Folder() = default;
+    explicit Folder(int fd) : fd_(fd) {}
+    Folder(Folder&& other) noexcept : fd_(std::exchange(other.fd_, AT_FDCWD)) {}
+    Folder& operator=(Folder&& other) noexcept {
+        if (this != &other) {
+            release();
+            fd_ = std::exchange(other.fd_, AT_FDCWD);
+        }
+        return *this;
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    ~Folder() { release(); }
 
-bool statKind(const std::string& path, bool needDirectory) {
+    int fd() const { return fd_; }
+
+  private:
+    void release() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+        fd_ = AT_FDCWD;
+    }
+
+    int fd_ = AT_FDCWD;
+};
+
+bool hasKind(const Folder& folder, const char* name, bool needDirectory) {
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
+    if (fstatat(folder.fd(), name, &st, 0) != 0) {
         return false;
     }
     return !needDirectory || S_ISDIR(st.st_mode);
 }
 
-// The entry of folder (a prefix ending in '/', or empty for the current
-// directory) whose name equals name ignoring ASCII case. Several such entries
-// can exist here: the first in byte order wins, so the choice is stable.
-bool findIgnoringCase(const std::string& folder, const std::string& name, bool needDirectory,
+// The entry of folder whose name equals name ignoring ASCII case. Several
+// such entries can exist here: the first in byte order wins, so the choice
+// is stable.
+bool findIgnoringCase(const Folder& folder, const std::string& name, bool needDirectory,
                       std::string& found) {
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    const int fd = openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    DIR* dir = fdopendir(fd);
     if (dir == nullptr) {
+        close(fd);
         return false;
     }
     found.clear();
@@ -104,7 +149,7 @@ bool findIgnoringCase(const std::string& folder, const std::string& name, bool n
         if (any && std::strcmp(entry->d_name, found.c_str()) >= 0) {
             continue;
         }
-        if (!statKind(folder + entry->d_name, needDirectory)) {
+        if (!hasKind(folder, entry->d_name, needDirectory)) {
             continue;
         }
         found = entry->d_name;
@@ -114,74 +159,117 @@ bool findIgnoringCase(const std::string& folder, const std::string& name, bool n
     return any;
 }
 
-// The path as it exists on disk. An exact component is always preferred;
-// otherwise a case-insensitive match of the right kind (a folder wherever more
-// follows, or when the whole path must be a folder). From the first component
-// with no match on, the rest is kept as given, so a file about to be created
-// keeps its name and lands in the folder that was found.
-std::string resolve(std::string path, bool wantDirectory) {
-    useSlashes(path);
-    if (statKind(path, wantDirectory)) {
-        return path;
-    }
-    std::string resolved;
+// Where a path leads on disk: the folder holding its last part, open, and
+// that part's name there ("." for the folder itself); path spells the whole
+// of it, for reports.
+struct Location {
+    Folder folder;
+    std::string name;
+    std::string path;
+};
+
+// Walks the path folder by folder. An exact name is always preferred;
+// otherwise a case-insensitive match of the right kind (a folder wherever
+// more follows, or when the whole path must be a folder). From the first
+// part with no match on, the rest is kept as given, so a file about to be
+// created keeps its name and lands in the folder that was found.
+Location locate(std::string path, bool wantDirectory) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    Location at;
     size_t pos = 0;
     if (!path.empty() && path[0] == '/') {
-        resolved = "/";
+        const int root = open("/", kWalkFlags);
+        if (root < 0) {
+            at.name = path; // absolute: opened as given
+            at.path = path;
+            return at;
+        }
+        at.folder = Folder(root);
+        at.path = "/";
         pos = 1;
     }
-    while (pos <= path.size()) {
-        size_t end = path.find('/', pos);
+    for (;;) {
+        const size_t end = path.find('/', pos);
         const bool last = end == std::string::npos;
-        if (last) {
-            end = path.size();
-        }
-        std::string component = path.substr(pos, end - pos);
-        if (!component.empty() && component != "." && component != "..") {
-            const bool needDirectory = !last || wantDirectory;
-            if (!statKind(resolved + component, needDirectory)) {
-                std::string found;
-                if (!findIgnoringCase(resolved, component, needDirectory, found)) {
-                    return resolved + path.substr(pos);
-                }
-                component = found;
+        std::string part = path.substr(pos, last ? std::string::npos : end - pos);
+        const bool needDirectory = !last || wantDirectory;
+        if (!part.empty() && part != "." && part != ".." &&
+            !hasKind(at.folder, part.c_str(), needDirectory)) {
+            std::string found;
+            if (!findIgnoringCase(at.folder, part, needDirectory, found)) {
+                at.name = path.substr(pos);
+                at.path += at.name;
+                return at;
             }
+            part = found;
         }
-        resolved += component;
         if (last) {
-            break;
+            at.name = part.empty() ? "." : part;
+            at.path += part;
+            return at;
         }
-        resolved += '/';
+        if (!part.empty()) {
+            const int next = openat(at.folder.fd(), part.c_str(), kWalkFlags);
+            if (next < 0) {
+                at.name = path.substr(pos);
+                at.path += at.name;
+                return at;
+            }
+            at.folder = Folder(next);
+        }
+        at.path += part;
+        at.path += '/';
         pos = end + 1;
     }
-    return resolved;
 }
 
-// Resource path followed by name, when it fits the full-path buffer with
-// reserve characters to spare; false when there is nothing to build it from.
-bool buildFullPath(const char* name, size_t reserve, std::string& path) {
-    if (resourcePath == nullptr || name == nullptr) {
+// The resource path followed by name; false when there is nothing to build
+// it from.
+bool resourceFile(const char* name, std::string& path) {
+    if (state.resourcePath == nullptr || name == nullptr) {
         return false;
     }
-    const size_t length = std::strlen(resourcePath) + std::strlen(name);
-    if (length + reserve > kFullPathSize - 1) {
-        return false;
-    }
-    path = resourcePath;
+    path = state.resourcePath;
     path += name;
     return true;
 }
 
-// Upper-cased (ASCII letters only) copy of text in an extension buffer, or
-// false when it does not fit.
-bool upperCopy(const char* text, char (&out)[kExtensionSize]) {
-    const size_t length = std::strlen(text);
-    if (length >= kExtensionSize) {
+// The open flags of an fopen mode; false for a mode fopen refuses.
+bool openFlags(const char* mode, int& flags) {
+    switch (mode[0]) {
+    case 'r':
+        flags = O_RDONLY;
+        break;
+    case 'w':
+        flags = O_WRONLY | O_CREAT | O_TRUNC;
+        break;
+    case 'a':
+        flags = O_WRONLY | O_CREAT | O_APPEND;
+        break;
+    default:
         return false;
     }
-    for (size_t i = 0; i <= length; i++) {
-        out[i] = asciiUpper(text[i]);
+    for (const char* m = mode + 1; *m != '\0' && *m != ','; m++) {
+        if (*m == '+') {
+            flags = (flags & ~O_ACCMODE) | O_RDWR;
+        } else if (*m == 'x') {
+            flags |= O_EXCL;
+        } else if (*m == 'e') {
+            flags |= O_CLOEXEC;
+        }
     }
+    return true;
+}
+
+// Upper-cased (ASCII letters only) copy of an extension or filter, or false
+// when it is too long to match.
+bool upperExtension(const char* text, std::string& out) {
+    const size_t length = std::strlen(text);
+    if (length > kMaxExtension) {
+        return false;
+    }
+    out.resize(length);
+    std::transform(text, text + length, out.begin(), asciiUpper);
     return true;
 }
 
@@ -191,76 +279,103 @@ const char* extensionOf(const char* name) {
     return dot == nullptr ? "" : dot + 1;
 }
 
+void reportNoWorkingPath() {
+    const char* why = state.workingPathError != 0 ? std::strerror(state.workingPathError)
+                                                  : "rynFileSystemInit did not run";
+    std::fprintf(stderr,
+                 "Cannot read the working folder (%s): resources are looked up from \".\" "
+                 "instead\n",
+                 why);
+    std::fflush(stderr);
+}
+
 } // namespace
 
 extern "C" {
 
 bool rynFileSystemInit(void) {
-    char tempReal[kWorkingPathSize];
-    // getcwd fails (ERANGE) rather than truncate a longer directory.
-    if (getcwd(tempReal, sizeof tempReal) == nullptr) {
-        return false;
+    std::vector<char> folder(256);
+    // getcwd fails (ERANGE) rather than truncate a longer folder.
+    while (getcwd(folder.data(), folder.size()) == nullptr) {
+        if (errno != ERANGE) {
+            state.workingPathError = errno;
+            return false;
+        }
+        folder.resize(folder.size() * 2);
     }
-    retire(workingPath);
-    workingPath = rynStringConcat("", tempReal);
+    retire(state.workingPath);
+    state.workingPath = rynStringConcat("", folder.data());
+    state.workingPathError = 0;
     return true;
 }
 
 const char* rynFileSystemGetProgramWorkingPath(void) {
-    return workingPath;
+    return state.workingPath;
 }
 
 void rynFileSystemSetResourcePath(const char* folder) {
-    // Without a recorded working directory (too deep, or gone) resources are
+    // Without a recorded working folder (gone, or never read) resources are
     // still found relative to the current one; a null folder adds nothing.
-    char* path = rynStringConcat(workingPath != nullptr ? workingPath : ".",
-                                 folder != nullptr ? folder : "");
-    for (char* p = path; *p != '\0'; p++) {
-        if (*p == '\\') {
-            *p = '/';
-        }
+    if (state.workingPath == nullptr) {
+        reportNoWorkingPath();
     }
-    retire(resourcePath);
-    resourcePath = path;
+    char* path = rynStringConcat(state.workingPath != nullptr ? state.workingPath : ".",
+                                 folder != nullptr ? folder : "");
+    std::replace(path, path + std::strlen(path), '\\', '/');
+    retire(state.resourcePath);
+    state.resourcePath = path;
 }
 
 const char* rynFileSystemGetResourcePath(void) {
-    return resourcePath;
+    return state.resourcePath;
 }
 
 FILE* rynFileSystemOpenFile(const char* name, const char* mode) {
-    std::string fullPath;
-    if (mode == nullptr || !buildFullPath(name, 0, fullPath)) {
+    std::string path;
+    int flags = 0;
+    if (mode == nullptr || !resourceFile(name, path)) {
         return nullptr;
     }
-    FILE* file = std::fopen(resolve(fullPath, false).c_str(), mode);
-    if (file == nullptr) {
+    if (!openFlags(mode, flags)) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const Location at = locate(path, false);
+    const int fd = openat(at.folder.fd(), at.name.c_str(), flags, 0666);
+    if (fd < 0) {
         return nullptr;
     }
     // A folder opens for reading here; it is not a file, so it is refused.
     struct stat st;
-    if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(file);
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        errno = EISDIR;
         return nullptr;
+    }
+    FILE* file = fdopen(fd, mode);
+    if (file == nullptr) {
+        close(fd);
     }
     return file;
 }
 
 void rynFileSystemQueryFiles(const char* folder, int listID, const char* filter) {
-    if (filter == nullptr) {
+    std::string extFilter;
+    if (filter == nullptr || !upperExtension(filter, extFilter)) {
         return;
     }
-    // A filter longer than its buffer lists nothing instead of overflowing it.
-    char extFilter[kExtensionSize];
-    if (!upperCopy(filter, extFilter)) {
+    std::string path;
+    if (!resourceFile(folder, path)) {
         return;
     }
-    std::string fullPath;
-    if (!buildFullPath(folder, kListPatternLength, fullPath)) {
+    const Location at = locate(path, true);
+    const int fd = openat(at.folder.fd(), at.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
         return;
     }
-    DIR* dir = opendir(resolve(fullPath, true).c_str());
+    DIR* dir = fdopendir(fd);
     if (dir == nullptr) {
+        close(fd);
         return;
     }
     std::vector<std::string> names;
@@ -276,10 +391,9 @@ void rynFileSystemQueryFiles(const char* folder, int listID, const char* filter)
         if (std::strcmp(name, ".") == 0) {
             continue;
         }
-        // An extension too long for its buffer never matches a filter.
-        char t[kExtensionSize];
-        if (extFilter[0] == '\0' ||
-            (upperCopy(extensionOf(name), t) && std::strcmp(t, extFilter) == 0)) {
+        std::string extension;
+        if (extFilter.empty() ||
+            (upperExtension(extensionOf(name), extension) && extension == extFilter)) {
             names.emplace_back(name);
         }
     }
@@ -294,58 +408,50 @@ void rynFileSystemQueryFiles(const char* folder, int listID, const char* filter)
     }
 }
 
-bool rynFileSystemGetFullPath(const char* name, char* fullPath, size_t size) {
-    if (fullPath != nullptr && size > 0) {
-        fullPath[0] = '\0';
-    }
-    std::string path;
-    if (fullPath == nullptr || !buildFullPath(name, 0, path)) {
-        return false;
-    }
-    path = resolve(path, false);
-    if (path.size() + 1 > size) {
-        return false;
-    }
-    std::memcpy(fullPath, path.c_str(), path.size() + 1);
-    return true;
-}
-
 } // extern "C"
 
 namespace ryn::filesystem {
 
 std::string resolvedPath(const char* name) {
-    if (resourcePath == nullptr || name == nullptr) {
+    std::string path;
+    if (!resourceFile(name, path)) {
         return std::string();
     }
-    return resolve(std::string(resourcePath) + name, false);
+    return locate(path, false).path;
 }
 
 bool isRegularFile(const char* name) {
-    const std::string path = resolvedPath(name);
+    std::string path;
+    if (!resourceFile(name, path)) {
+        return false;
+    }
+    const Location at = locate(path, false);
     struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return fstatat(at.folder.fd(), at.name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
 void reportOpenFailure(const char* name) {
     const int openError = errno;
     if (name == nullptr) {
         std::fprintf(stderr, "Cannot open a resource: no file name was given\n");
+        std::fflush(stderr);
         return;
     }
-    const std::string path = resolvedPath(name);
-    if (path.empty()) {
+    std::string path;
+    if (!resourceFile(name, path)) {
         std::fprintf(stderr, "Cannot open \"%s\": no resource folder is set\n", name);
+        std::fflush(stderr);
         return;
     }
+    const Location at = locate(path, false);
     const char* reason = std::strerror(openError);
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
+    if (fstatat(at.folder.fd(), at.name.c_str(), &st, 0) != 0) {
         reason = std::strerror(errno);
     } else if (S_ISDIR(st.st_mode)) {
         reason = "it is a folder, not a file";
     }
-    std::fprintf(stderr, "Cannot open \"%s\" (resolved to \"%s\"): %s\n", name, path.c_str(),
+    std::fprintf(stderr, "Cannot open \"%s\" (resolved to \"%s\"): %s\n", name, at.path.c_str(),
                  reason);
     std::fflush(stderr);
 }

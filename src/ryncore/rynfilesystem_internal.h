@@ -1,19 +1,9 @@
-// Hidden helper of the file-system module for other RynCore modules that hand
-// a resource path to a library instead of opening it with
-// rynFileSystemOpenFile (the sound loader, for one).
+// File-system helpers for the other RynCore modules (hidden, never exported):
+// where a resource name leads, and what to say when it cannot be opened.
 #ifndef RYN_RYNCORE_FILESYSTEM_INTERNAL_H
 #define RYN_RYNCORE_FILESYSTEM_INTERNAL_H
 
-#include <stddef.h>
-
 #include <string>
-
-// Writes into fullPath (size bytes) the real path of a resource name: the
-// resource path followed by name, '\' read as '/', letter case resolved as
-// rynFileSystemOpenFile does. False, with fullPath empty when size allows,
-// when there is no resource path, when name is null, or when the path does
-// not fit 259 characters or size.
-extern "C" bool rynFileSystemGetFullPath(const char* name, char* fullPath, size_t size);
 
 namespace ryn::filesystem {
 
@@ -25,7 +15,8 @@ std::string resolvedPath(const char* name);
 bool isRegularFile(const char* name);
 
 // Says on standard error which resource could not be opened, the path it
-// resolved to, and why, for callers about to give up on it.
+// resolved to, and why, for callers about to give up on it. Call it right
+// after the failed open: the open's errno is part of the reason.
 void reportOpenFailure(const char* name);
 
 } // namespace ryn::filesystem

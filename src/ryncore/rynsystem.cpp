@@ -1,3 +1,6 @@
+// The engine clock: seconds since rynSystemInit on the monotonic counter,
+// sampled once per frame; also seeds the random generator and names the
+// screen capture.
 #include "ryncore.h"
 #include "rynutil.h"
 
@@ -8,18 +11,22 @@
 
 namespace {
 
-int64_t frequency = 0;
-int64_t startCount = 0;
-uint32_t startMilliseconds = 0;
-float elapsedSeconds = 0.0f;
-
-// The platform's counter is CLOCK_MONOTONIC in nanoseconds.
+// The platform's counter is CLOCK_MONOTONIC in nanoseconds; tests put a
+// fake counter in its place.
 struct FakeClock {
     bool active = false;
     int64_t frequency = 0;
     int64_t counter = 0;
     uint32_t milliseconds = 0;
-} fake;
+};
+
+struct State {
+    int64_t frequency = 0; // counter ticks per second, 0 without a counter
+    int64_t startCount = 0;
+    uint32_t startMilliseconds = 0;
+    float elapsedSeconds = 0.0f;
+    FakeClock fake;
+} state;
 
 int64_t monotonicNanoseconds() {
     timespec ts;
@@ -28,17 +35,17 @@ int64_t monotonicNanoseconds() {
 }
 
 int64_t counterFrequency() {
-    return fake.active ? fake.frequency : 1000000000LL;
+    return state.fake.active ? state.fake.frequency : 1000000000LL;
 }
 
 int64_t counterValue() {
-    return fake.active ? fake.counter : monotonicNanoseconds();
+    return state.fake.active ? state.fake.counter : monotonicNanoseconds();
 }
 
 // Milliseconds since the system started, wrapping as a 32-bit count does.
 uint32_t tickCount() {
-    if (fake.active) {
-        return fake.milliseconds;
+    if (state.fake.active) {
+        return state.fake.milliseconds;
     }
     return static_cast<uint32_t>(monotonicNanoseconds() / 1000000LL);
 }
@@ -48,29 +55,29 @@ uint32_t tickCount() {
 extern "C" {
 
 bool rynSystemInit(void) {
-    startMilliseconds = tickCount();
-    rynMathSetSeed(startMilliseconds);
-    frequency = counterFrequency();
-    if (frequency == 0) {
+    state.startMilliseconds = tickCount();
+    rynMathSetSeed(state.startMilliseconds);
+    state.frequency = counterFrequency();
+    if (state.frequency == 0) {
         return false;
     }
-    startCount = counterValue();
+    state.startCount = counterValue();
     return true;
 }
 
 void rynSystemUpdate(void) {
-    if (frequency == 0) {
+    if (state.frequency == 0) {
         // No high-resolution counter: the millisecond count serves in its place.
-        elapsedSeconds = static_cast<float>((tickCount() - startMilliseconds) / 1000.0);
+        state.elapsedSeconds = static_cast<float>((tickCount() - state.startMilliseconds) / 1000.0);
         return;
     }
     const int64_t currentTime = counterValue();
-    elapsedSeconds = static_cast<float>(static_cast<double>(currentTime - startCount) /
-                                        static_cast<double>(frequency));
+    state.elapsedSeconds = static_cast<float>(static_cast<double>(currentTime - state.startCount) /
+                                              static_cast<double>(state.frequency));
 }
 
 float rynSystemGetElapsedSeconds(void) {
-    return elapsedSeconds;
+    return state.elapsedSeconds;
 }
 
 bool rynSystemCaptureScreen(const char* fileName, int /*reserved*/) {
@@ -78,21 +85,21 @@ bool rynSystemCaptureScreen(const char* fileName, int /*reserved*/) {
 }
 
 void rynTestingSetClock(int64_t freq, int64_t counter, uint32_t milliseconds) {
-    fake.active = true;
-    fake.frequency = freq;
-    fake.counter = counter;
-    fake.milliseconds = milliseconds;
+    state.fake.active = true;
+    state.fake.frequency = freq;
+    state.fake.counter = counter;
+    state.fake.milliseconds = milliseconds;
 }
 
 void rynTestingAdvanceClock(int64_t ticks) {
-    fake.counter += ticks;
-    if (fake.frequency > 0) {
-        fake.milliseconds += static_cast<uint32_t>(ticks * 1000 / fake.frequency);
+    state.fake.counter += ticks;
+    if (state.fake.frequency > 0) {
+        state.fake.milliseconds += static_cast<uint32_t>(ticks * 1000 / state.fake.frequency);
     }
 }
 
 void rynTestingUseRealClock(void) {
-    fake.active = false;
+    state.fake.active = false;
 }
 
 } // extern "C"

@@ -1,5 +1,6 @@
-// The one window of the process on SDL2: creation, display-mode switch,
-// pixel format, the event pump with its window procedure, and message boxes.
+// The one window of the process on SDL2: creation, display-mode switch, the
+// pixel-format check, the event pump with its window-event handling, and
+// message boxes.
 #include "ryncore.h"
 
 #include <SDL.h>
@@ -8,50 +9,37 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "ryncore/ryntesting.h"
 #include "ryncore/rynwindow_internal.h"
 
 namespace {
 
-// The pixel-format request as the engine states it. Flag bits are our own.
-struct PixelFormat {
-    uint16_t size;
-    uint16_t version;
-    uint32_t flags;
-    uint8_t pixelType;
-    uint8_t colorBits;
-    uint8_t accumBits;
-    uint8_t depthBits;
-    uint8_t stencilBits;
-    uint8_t layerMask;
-};
-
-constexpr uint32_t kDrawToWindow = 0x1;
-constexpr uint32_t kSupportOpenGL = 0x2;
-constexpr uint32_t kDoubleBuffer = 0x4;
-constexpr uint8_t kTypeRGBA = 0;
-
-rynInstanceHandle instance = nullptr;
-rynIconHandle icon = nullptr;
-int windowWidth = 800;
-int windowHeight = 600;
-SDL_Window* window = nullptr;
-rynDeviceContext deviceContext = nullptr;
-bool active = false;
-// Kept from the window events in queue order, so the active flag follows
-// the order in which the loop sees them.
-bool minimised = false;
-rynWindowCloseListener closeListener = nullptr;
-PixelFormat pixelFormat = {};
-// The video subsystem starts once per process, like a registered window class.
-bool classRegistered = false;
-rynTestingMessageBoxHook messageBoxHook = nullptr;
+struct State {
+    rynInstanceHandle instance = nullptr; // only stored
+    rynIconHandle icon = nullptr;
+    int width = 800;
+    int height = 600;
+    SDL_Window* window = nullptr;
+    // The window once rynWindowGetDC has handed it out as the device
+    // context: what rynWindowSwap presents.
+    SDL_Window* swapWindow = nullptr;
+    bool active = false;
+    // Kept from the window events in queue order, so the active flag follows
+    // the order in which the loop sees them.
+    bool minimised = false;
+    rynWindowCloseListener closeListener = nullptr;
+    // SDL's video layer starts once per process and stays up: the one window
+    // it may make is all the engine gets.
+    bool videoStarted = false;
+    rynTestingMessageBoxHook messageBoxHook = nullptr;
+} state;
 
 void showMessage(const char* text, bool warningIcon) {
     const char* caption = "Error";
-    if (messageBoxHook != nullptr) {
-        messageBoxHook(caption, text, warningIcon);
+    if (state.messageBoxHook != nullptr) {
+        state.messageBoxHook(caption, text, warningIcon);
         return;
     }
     const char* display = std::getenv("DISPLAY");
@@ -65,9 +53,30 @@ void showMessage(const char* text, bool warningIcon) {
     std::fflush(stderr);
 }
 
-bool registerClass() {
-    if (classRegistered) {
-        return false;
+// Why no window could be opened, in SDL's words, ahead of the message box
+// (whose text is the same whatever went wrong) and of anything that fails
+// later for want of a window.
+void reportNoVideo() {
+    const char* display = std::getenv("DISPLAY");
+    std::string where = display != nullptr && display[0] != '\0'
+                            ? std::string("DISPLAY=") + display
+                            : std::string("DISPLAY is not set");
+    std::fprintf(stderr, "Cannot open a window: SDL's video layer did not start (%s): %s\n",
+                 where.c_str(), SDL_GetError());
+    std::fflush(stderr);
+}
+
+void reportRefusedWindow(int width, int height) {
+    std::fprintf(stderr, "Cannot open a window: SDL refused a %d x %d window: %s\n", width, height,
+                 SDL_GetError());
+    std::fflush(stderr);
+}
+
+enum class VideoStart { Started, AlreadyUp, Failed };
+
+VideoStart startVideo() {
+    if (state.videoStarted) {
+        return VideoStart::AlreadyUp;
     }
     // GLEW's GLX build needs the X11 driver (XWayland on a Wayland desktop).
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
@@ -76,10 +85,10 @@ bool registerClass() {
     // A full-screen window stays up (and active) when another program is in front.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return false;
+        return VideoStart::Failed;
     }
-    classRegistered = true;
-    return true;
+    state.videoStarted = true;
+    return VideoStart::Started;
 }
 
 // X11 picks a window's GL visual when the window is made, so the window is
@@ -103,7 +112,7 @@ void requestWindowFormat() {
 
 // Only a mode the display offers at exactly the asked size is taken.
 bool switchDisplayMode(int display, const SDL_DisplayMode& wanted) {
-    if (window == nullptr) {
+    if (state.window == nullptr) {
         return false; // SDL switches modes only for a full-screen window
     }
     SDL_DisplayMode closest;
@@ -111,10 +120,10 @@ bool switchDisplayMode(int display, const SDL_DisplayMode& wanted) {
         closest.h != wanted.h) {
         return false;
     }
-    if (SDL_SetWindowDisplayMode(window, &closest) != 0) {
+    if (SDL_SetWindowDisplayMode(state.window, &closest) != 0) {
         return false;
     }
-    return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+    return SDL_SetWindowFullscreen(state.window, SDL_WINDOW_FULLSCREEN) == 0;
 }
 
 int32_t firstCodePoint(const char* text) {
@@ -183,33 +192,33 @@ void fillMsg(const SDL_Event& e, rynWindowMsg& msg) {
 }
 
 // Everything not handled here is left to SDL, which has already done its part.
-void windowProcedure(const SDL_Event& e) {
-    if (e.type != SDL_WINDOWEVENT || window == nullptr ||
-        e.window.windowID != SDL_GetWindowID(window)) {
+void handleWindowEvent(const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT || state.window == nullptr ||
+        e.window.windowID != SDL_GetWindowID(state.window)) {
         return;
     }
     switch (e.window.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
-        minimised = true;
-        active = false;
+        state.minimised = true;
+        state.active = false;
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        minimised = false;
-        active = true;
+        state.minimised = false;
+        state.active = true;
         break;
     // Activation notices: only the minimised state counts, not the focus.
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        active = !minimised;
+        state.active = !state.minimised;
         break;
     case SDL_WINDOWEVENT_CLOSE:
-        SDL_DestroyWindow(window);
-        window = nullptr;
-        deviceContext = nullptr; // it was the window itself
-        if (closeListener != nullptr) {
-            closeListener();
+        SDL_DestroyWindow(state.window);
+        state.window = nullptr;
+        state.swapWindow = nullptr;
+        if (state.closeListener != nullptr) {
+            state.closeListener();
         }
         break;
     default:
@@ -219,26 +228,32 @@ void windowProcedure(const SDL_Event& e) {
 
 } // namespace
 
-SDL_Window* rynWindowGetHandle() {
-    return window;
+SDL_Window* ryn::window::sdlWindow() {
+    return state.window;
 }
 
 extern "C" {
 
-void rynWindowInit(rynInstanceHandle inst, rynIconHandle ico) {
-    instance = inst;
-    icon = ico;
+void rynWindowInit(rynInstanceHandle instance, rynIconHandle icon) {
+    state.instance = instance;
+    state.icon = icon;
 }
 
 void rynWindowSetCloseListener(rynWindowCloseListener listener) {
-    closeListener = listener;
+    state.closeListener = listener;
 }
 
 rynWindowHandle rynWindowCreate(const char* title, int width, int height, bool fullScreen,
                                 bool showCursor) {
-    windowWidth = width;
-    windowHeight = height;
-    if (!registerClass()) {
+    state.width = width;
+    state.height = height;
+    // One window per process: a second start of the video layer is refused
+    // with the same box as a video layer that cannot start.
+    const VideoStart video = startVideo();
+    if (video != VideoStart::Started) {
+        if (video == VideoStart::Failed) {
+            reportNoVideo();
+        }
         showMessage("Can't Register Window Class", true);
         return nullptr;
     }
@@ -248,55 +263,47 @@ rynWindowHandle rynWindowCreate(const char* title, int width, int height, bool f
     if (fullScreen) {
         flags |= SDL_WINDOW_BORDERLESS;
     }
-    window = SDL_CreateWindow(title, 0, 0, width, height, flags);
-    minimised = false;
+    state.window = SDL_CreateWindow(title, 0, 0, width, height, flags);
+    state.minimised = false;
     // Without a window there is nothing to show full screen; the failure
     // below is the one worth reporting.
-    if (fullScreen && window != nullptr) {
+    if (fullScreen && state.window != nullptr) {
         rynWindowSwitchFullScreen();
     }
-    if (window == nullptr) {
+    if (state.window == nullptr) {
+        reportRefusedWindow(width, height);
         showMessage("Can't Create Window", true);
         return nullptr;
     }
-    if (icon != nullptr) {
-        SDL_SetWindowIcon(window, static_cast<SDL_Surface*>(icon));
+    if (state.icon != nullptr) {
+        SDL_SetWindowIcon(state.window, static_cast<SDL_Surface*>(state.icon));
     }
-    SDL_ShowWindow(window);
+    SDL_ShowWindow(state.window);
     SDL_ShowCursor(showCursor ? SDL_ENABLE : SDL_DISABLE);
-    SDL_RaiseWindow(window);
-    SDL_SetWindowInputFocus(window);
+    SDL_RaiseWindow(state.window);
+    SDL_SetWindowInputFocus(state.window);
     // Showing and focusing a window activates it at once on other systems;
     // here the notices come later through the queue.
-    active = true;
-    return window;
+    state.active = true;
+    return state.window;
 }
 
 rynDeviceContext rynWindowGetDC(void) {
-    deviceContext = window;
-    return deviceContext;
+    state.swapWindow = state.window;
+    return state.swapWindow;
 }
 
-bool rynWindowSetUpPixelFormat(rynDeviceContext dc, uint8_t colorBits, uint8_t depthBits,
+// Checks the request against the window's GL visual, fixed when the window
+// was made (see requestWindowFormat): there is nothing left to set.
+bool rynWindowSetUpPixelFormat(rynDeviceContext dc, uint8_t /*colorBits*/, uint8_t depthBits,
                                uint8_t accumBits, uint8_t stencilBits) {
-    pixelFormat = PixelFormat{};
-    pixelFormat.size = sizeof(PixelFormat);
-    pixelFormat.version = 1;
-    pixelFormat.flags = kDrawToWindow | kSupportOpenGL | kDoubleBuffer;
-    pixelFormat.pixelType = kTypeRGBA;
-    pixelFormat.colorBits = colorBits;
-    pixelFormat.depthBits = depthBits;
-    pixelFormat.accumBits = accumBits;
-    pixelFormat.stencilBits = stencilBits;
-    pixelFormat.layerMask = 0;
     // Formats exist only for a live window of ours.
-    if (dc == nullptr || dc != window) {
+    if (dc == nullptr || dc != state.window) {
         showMessage("ChoosePixelFormat Failed", true);
         return false;
     }
-    // The window's visual was fixed when it was made (see requestWindowFormat);
-    // buffers it does not have cannot be added now. Any colour depth gets the
-    // closest one, 8 bits per channel.
+    // Buffers the visual does not have cannot be added now. Any colour depth
+    // gets the closest one, 8 bits per channel.
     if (depthBits > 0 || accumBits > 0 || stencilBits > 0) {
         showMessage("SetPixelFormat", true);
         return false;
@@ -313,39 +320,39 @@ bool rynWindowPeekMsg(rynWindowMsg* msg) {
         fillMsg(event, *msg);
     }
     // SDL makes text-input events itself; they are queued and taken by later calls.
-    windowProcedure(event);
+    handleWindowEvent(event);
     return true;
 }
 
 bool rynWindowIsActive(void) {
-    return active;
+    return state.active;
 }
 
 void rynWindowSwap(void) {
-    if (deviceContext != nullptr) {
-        SDL_GL_SwapWindow(static_cast<SDL_Window*>(deviceContext));
+    if (state.swapWindow != nullptr) {
+        SDL_GL_SwapWindow(state.swapWindow);
     }
 }
 
 int rynWindowGetWidth(void) {
-    return windowWidth;
+    return state.width;
 }
 
 int rynWindowGetHeight(void) {
-    return windowHeight;
+    return state.height;
 }
 
 void rynWindowSwitchFullScreen(void) {
-    SDL_DisplayMode dmSettings;
-    SDL_zero(dmSettings);
-    const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
-    if (display < 0 || SDL_GetCurrentDisplayMode(display, &dmSettings) != 0) {
+    SDL_DisplayMode mode;
+    SDL_zero(mode);
+    const int display = state.window != nullptr ? SDL_GetWindowDisplayIndex(state.window) : 0;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) {
         showMessage("Could Not Enum Display Settings", false);
         return;
     }
-    dmSettings.w = windowWidth;
-    dmSettings.h = windowHeight;
-    if (!switchDisplayMode(display, dmSettings)) {
+    mode.w = state.width;
+    mode.h = state.height;
+    if (!switchDisplayMode(display, mode)) {
         showMessage("Display Mode Not Compatible", false);
         // The main loop takes this like any other event and goes on.
         SDL_Event quit;
@@ -356,35 +363,29 @@ void rynWindowSwitchFullScreen(void) {
 }
 
 void rynWindowDeInit(void) {
-    deviceContext = nullptr; // nothing to release on this platform
+    state.swapWindow = nullptr; // nothing to release on this platform
     // Leaving full screen puts the system's own display mode back.
-    if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) {
-        SDL_SetWindowFullscreen(window, 0);
+    if (state.window != nullptr &&
+        (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(state.window, 0);
     }
 }
 
 void rynTestingSetMessageBoxHook(rynTestingMessageBoxHook hook) {
-    messageBoxHook = hook;
+    state.messageBoxHook = hook;
 }
 
 void rynTestingResetWindow(void) {
-    if (window != nullptr) {
-        SDL_DestroyWindow(window);
+    if (state.window != nullptr) {
+        SDL_DestroyWindow(state.window);
     }
-    window = nullptr;
-    deviceContext = nullptr;
-    if (classRegistered) {
+    if (state.videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    classRegistered = false;
-    instance = nullptr;
-    icon = nullptr;
-    windowWidth = 800;
-    windowHeight = 600;
-    active = false;
-    minimised = false;
-    closeListener = nullptr;
-    pixelFormat = PixelFormat{};
+    // As after load, but the test's message boxes still go where it said.
+    const rynTestingMessageBoxHook hook = state.messageBoxHook;
+    state = State{};
+    state.messageBoxHook = hook;
 }
 
 } // extern "C"

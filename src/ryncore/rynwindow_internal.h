@@ -4,8 +4,12 @@
 
 struct SDL_Window;
 
+namespace ryn::window {
+
 // The live window: null before rynWindowCreate and once a close request has
-// destroyed it. Input binds its devices to it.
-SDL_Window* rynWindowGetHandle();
+// destroyed it. Input reads the devices through it.
+SDL_Window* sdlWindow();
+
+} // namespace ryn::window
 
 #endif

@@ -3,6 +3,8 @@
 // drivers, which need no sound card. The tone files are made at build time.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +14,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -82,6 +86,48 @@ template <typename Condition> bool waitFor(Condition condition) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// The text as a regex that matches exactly it.
+std::string literal(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out;
+}
+
+// Copies a file into count nested folders named part below base, made one
+// level at a time (a path this long cannot be handed to the system whole).
+// Returns the relative folder, "part/part/.../", or "" on failure.
+std::string copyIntoDeepFolder(const fs::path& base, const std::string& part, int count,
+                               const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    int dir = open(base.c_str(), O_RDONLY | O_DIRECTORY);
+    std::string folder;
+    for (int i = 0; i < count && dir >= 0; i++) {
+        mkdirat(dir, part.c_str(), 0777);
+        const int next = openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY);
+        close(dir);
+        dir = next;
+        folder += part + "/";
+    }
+    if (dir < 0 || content.empty()) {
+        return "";
+    }
+    const int fd = openat(dir, file.filename().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    close(dir);
+    const bool written = fd >= 0 && write(fd, content.data(), content.size()) ==
+                                        static_cast<ssize_t>(content.size());
+    if (fd >= 0) {
+        close(fd);
+    }
+    return written ? folder : "";
 }
 
 class Audio : public ::testing::Test {
@@ -319,6 +365,74 @@ TEST_F(Audio, SoundThatCannotBeLoadedEndsTheProcessWithTheReport) {
         EXPECT_EXIT(rynAudioCreate(name, false), endsInFailure,
                     rynTest::assertReport("FALSE", kSource));
     }
+}
+
+// Which file could not be opened, and where it was looked for, comes before
+// the report that ends the game.
+TEST_F(Audio, SoundThatCannotBeOpenedIsNamedBeforeTheReport) {
+    startSilent();
+    const std::string working = rynFileSystemGetProgramWorkingPath();
+    const std::string fixtures = fs::path(RYN_AUDIO_FIXTURES).filename().string();
+    struct Case {
+        const char* folder;
+        std::string name;
+        std::string resolved;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/", "no-such-sound.wav", working + "/no-such-sound.wav", "No such file or directory"},
+        {"/no-such-folder/", "tone1k.wav", working + "/no-such-folder/tone1k.wav",
+         "No such file or directory"},
+        {"/../", fixtures, working + "/../" + fixtures, "it is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rynFileSystemSetResourcePath(c.folder);
+        const std::string said = "Cannot open \"" + c.name + "\" (resolved to \"" + c.resolved +
+                                 "\"): " + c.reason + "\n";
+        EXPECT_EXIT(rynAudioCreate(c.name.c_str(), false), endsInFailure,
+                    "^" + literal(said) + rynTest::assertReport("FALSE", kSource) + "\n$");
+    }
+}
+
+// In a process that never set a resource folder.
+TEST(AudioDeathTest, WithoutAResourceFolderTheSoundIsNamedBeforeTheReport) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            rynTestingAudioUseSilentOutput(true);
+            rynTestingAudioUseManualClock(true);
+            rynAudioInit();
+            rynAudioCreate("tone1k.wav", false);
+        },
+        endsInFailure,
+        "^" + literal("Cannot open \"tone1k.wav\": no resource folder is set\n") +
+            rynTest::assertReport("FALSE", kSource) + "\n$");
+}
+
+// Past the 259 characters of old buffers, and past what one system call
+// takes (4,096 bytes here).
+TEST_F(Audio, SoundsPlayFromAResourceFolderOfAnyLength) {
+    char pattern[] = "/tmp/rynaudio-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string part(200, 'r');
+    const std::string folder =
+        copyIntoDeepFolder(pattern, part, 30, fs::path(RYN_AUDIO_FIXTURES) / "blip.wav");
+    ASSERT_FALSE(folder.empty());
+    ASSERT_EQ(chdir(pattern), 0);
+    for (size_t from = 0; from < folder.size(); from += part.size() + 1) {
+        ASSERT_EQ(chdir(part.c_str()), 0);
+    }
+    ASSERT_TRUE(rynFileSystemInit());
+    rynFileSystemSetResourcePath("/");
+    ASSERT_GT(std::strlen(rynFileSystemGetResourcePath()), 4096u);
+    startSilent();
+    rynAudioPlay(rynAudioCreate("blip.wav", true));
+    EXPECT_EQ(peakBin(advance(4096)), binOf(1000));
+
+    ASSERT_EQ(chdir(RYN_AUDIO_FIXTURES), 0);
+    EXPECT_EQ(std::system((std::string("rm -rf ") + pattern).c_str()), 0);
 }
 
 TEST_F(Audio, NamesFollowTheResourceRules) {

@@ -1,8 +1,13 @@
+// File-system tests: resource paths, names resolved ignoring case, paths of
+// any length, and folder listings, in scratch folders under /tmp.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,14 +48,41 @@ std::string readAndClose(FILE* file) {
     return text;
 }
 
-// A relative name of exactly length characters: folders of 100 characters
-// and a final file name, joined with '/'.
-std::string nameOfLength(size_t length, char fill) {
+// Makes count nested folders named part below base, one level at a time (a
+// path this long cannot be handed to the system whole), and writes content
+// into a file named file in the innermost. Returns the relative name of that
+// file, "part/part/.../file".
+std::string makeDeepFile(const fs::path& base, const std::string& part, int count,
+                         const std::string& file, const std::string& content) {
+    int dir = open(base.c_str(), O_RDONLY | O_DIRECTORY);
     std::string name;
-    while (length - name.size() > 101) {
-        name += std::string(100, fill) + "/";
+    for (int i = 0; i < count && dir >= 0; i++) {
+        mkdirat(dir, part.c_str(), 0777);
+        const int next = openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY);
+        close(dir);
+        dir = next;
+        name += part + "/";
     }
-    return name + std::string(length - name.size(), fill);
+    if (dir < 0) {
+        return "";
+    }
+    const int fd = openat(dir, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    close(dir);
+    if (fd < 0 ||
+        write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
+        return "";
+    }
+    close(fd);
+    return name + file;
+}
+
+// Removes a tree of any depth (the standard library's walk gives up on
+// paths longer than the system takes).
+void removeTree(const fs::path& root) {
+    const std::string command = "rm -rf '" + root.string() + "'";
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "could not remove %s\n", root.c_str());
+    }
 }
 
 // Caller-owned texts that a listing appended.
@@ -98,7 +130,7 @@ class FileSystem : public ::testing::Test {
 
     void TearDown() override {
         fs::current_path(previous_);
-        fs::remove_all(root_);
+        removeTree(root_);
     }
 
     fs::path rsc() const { return root_ / "game" / "rsc" / "VeskDemo"; }
@@ -246,28 +278,38 @@ TEST_F(FileSystem, WhatCannotBeListedAddsNothing) {
     EXPECT_EQ(query("", nullptr), Names{});
 }
 
-TEST_F(FileSystem, PathsLongerThanTheBuffersFailCleanly) {
+// Names and folders of any length: past the 259 characters of old buffers,
+// and past what one system call takes (4,096 bytes here).
+TEST_F(FileSystem, PathsOfAnyLengthOpenListAndCreate) {
     const size_t resourceLength = std::strlen(rynFileSystemGetResourcePath());
-    ASSERT_LT(resourceLength, 100u);
+    struct Case {
+        std::string part;
+        int depth;
+    };
+    const Case cases[] = {{std::string(100, 'a'), 3}, {std::string(200, 'B'), 30}};
+    for (const Case& c : cases) {
+        const std::string name = makeDeepFile(rsc(), c.part, c.depth, "Frame.TGA", "deep");
+        ASSERT_FALSE(name.empty());
+        SCOPED_TRACE(resourceLength + name.size());
+        ASSERT_GT(resourceLength + name.size(), 260u);
+        EXPECT_EQ(readAndClose(rynFileSystemOpenFile(name.c_str(), "rb")), "deep");
 
-    // Files: the resource path and the name hold at most 259 characters.
-    const std::string fits = nameOfLength(259 - resourceLength, 'f');
-    const std::string tooLong = nameOfLength(260 - resourceLength, 'g');
-    writeFile(rsc() / fits, "fits");
-    writeFile(rsc() / tooLong, "too long");
-    EXPECT_EQ(readAndClose(rynFileSystemOpenFile(fits.c_str(), "rb")), "fits");
-    EXPECT_EQ(rynFileSystemOpenFile(tooLong.c_str(), "rb"), nullptr);
-    const std::string tooLongNew = tooLong.substr(0, tooLong.size() - 1) + "h";
-    EXPECT_EQ(rynFileSystemOpenFile(tooLongNew.c_str(), "wb"), nullptr);
-    EXPECT_FALSE(fs::exists(rsc() / tooLongNew)) << "nothing is created";
+        // Letter case is still resolved folder by folder.
+        std::string otherCase = name;
+        std::transform(otherCase.begin(), otherCase.end(), otherCase.begin(), [](char ch) {
+            return std::islower(ch) ? std::toupper(ch) : std::tolower(ch);
+        });
+        EXPECT_EQ(readAndClose(rynFileSystemOpenFile(otherCase.c_str(), "rb")), "deep");
 
-    // Listed folders: two characters fewer.
-    const std::string folderFits = nameOfLength(257 - resourceLength, 'd');
-    const std::string folderTooLong = nameOfLength(258 - resourceLength, 'e');
-    writeFile(rsc() / folderFits / "a.tga", "");
-    writeFile(rsc() / folderTooLong / "a.tga", "");
-    EXPECT_EQ(query(folderFits.c_str(), "tga"), Names{"a.tga"});
-    EXPECT_EQ(query(folderTooLong.c_str(), "tga"), Names{});
+        const std::string folder = name.substr(0, name.rfind('/') + 1);
+        FILE* out = rynFileSystemOpenFile((folder + "shot.tga").c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fputs("new", out);
+        std::fclose(out);
+        EXPECT_EQ(query(folder.c_str(), "tga"), (Names{"Frame.TGA", "shot.tga"}));
+        EXPECT_EQ(readAndClose(rynFileSystemOpenFile((folder + "SHOT.TGA").c_str(), "rb")), "new");
+        EXPECT_EQ(rynFileSystemOpenFile((folder + "missing.tga").c_str(), "rb"), nullptr);
+    }
 }
 
 TEST_F(FileSystem, ReplacedPathsStayReadable) {
@@ -278,21 +320,38 @@ TEST_F(FileSystem, ReplacedPathsStayReadable) {
     EXPECT_STRNE(rynFileSystemGetResourcePath(), first);
 }
 
-TEST_F(FileSystem, InitFailsInADirectoryTooDeepToRecord) {
-    const std::string before = rynFileSystemGetProgramWorkingPath();
-    fs::path deep = root_;
-    for (int i = 0; i < 6; i++) {
-        deep /= std::string(100, 'a' + i);
+TEST_F(FileSystem, WorkingFoldersOfAnyLengthAreRecorded) {
+    const std::string part(200, 'w');
+    const std::string name = makeDeepFile(root_, part, 30, "Barrel.tga", "deep barrel");
+    ASSERT_FALSE(name.empty());
+    const std::string folder = name.substr(0, name.rfind('/'));
+    ASSERT_EQ(chdir(root_.c_str()), 0);
+    for (size_t from = 0; from < folder.size(); from += part.size() + 1) {
+        ASSERT_EQ(chdir(part.c_str()), 0);
     }
-    ASSERT_GT(deep.string().size(), 511u);
-    fs::create_directories(deep);
-    fs::current_path(deep);
+    ASSERT_TRUE(rynFileSystemInit());
+    const std::string expected = root_.string() + "/" + folder;
+    ASSERT_GT(expected.size(), 4096u);
+    EXPECT_EQ(rynFileSystemGetProgramWorkingPath(), expected);
+    rynFileSystemSetResourcePath("/");
+    EXPECT_EQ(readAndClose(rynFileSystemOpenFile("barrel.TGA", "rb")), "deep barrel");
+}
+
+TEST_F(FileSystem, InitFailsWhenTheWorkingFolderIsGoneAndKeepsTheLastOne) {
+    const std::string before = rynFileSystemGetProgramWorkingPath();
+    const fs::path gone = root_ / "gone";
+    fs::create_directories(gone);
+    fs::current_path(gone);
+    fs::remove(gone);
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(rynFileSystemInit());
     EXPECT_STREQ(rynFileSystemGetProgramWorkingPath(), before.c_str());
+    rynFileSystemSetResourcePath("\\rsc\\");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the last working folder serves";
 }
 
 // Run in a fresh process so that the module has recorded nothing yet.
-TEST(FileSystemDeathTest, WithoutAWorkingPathResourcesAreFoundFromTheCurrentDirectory) {
+TEST(FileSystemDeathTest, WithoutAWorkingPathResourcesAreFoundFromTheCurrentDirectoryAndItIsSaid) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -308,29 +367,40 @@ TEST(FileSystemDeathTest, WithoutAWorkingPathResourcesAreFoundFromTheCurrentDire
                     std::exit(1);
                 }
             };
-            fs::path deep = pattern;
-            for (int i = 0; i < 6; i++) {
-                deep /= std::string(100, 'a' + i);
-            }
-            writeFile(deep / "rsc" / "Barrel.tga", "barrel");
-            fs::current_path(deep);
+            const fs::path game = fs::path(pattern) / "game";
+            writeFile(game / "rsc" / "Barrel.tga", "barrel");
+            fs::current_path(game);
 
             check(rynFileSystemOpenFile("rsc/Barrel.tga", "rb") == nullptr, "no resource path");
             Listing listing;
             rynFileSystemQueryFiles("", listing.listID, "");
             check(listing.names().empty(), "nothing to list");
 
-            check(!rynFileSystemInit(), "init fails");
-            check(rynFileSystemGetProgramWorkingPath() == nullptr, "no working path");
+            // Never read: the current folder serves, and that is said.
             rynFileSystemSetResourcePath("\\rsc\\");
+            check(rynFileSystemGetProgramWorkingPath() == nullptr, "no working path");
             check(std::strcmp(rynFileSystemGetResourcePath(), "./rsc/") == 0, "relative path");
             check(readAndClose(rynFileSystemOpenFile("barrel.TGA", "rb")) == "barrel", "opens");
+
+            // Gone: the same, with the reason.
+            const fs::path gone = fs::path(pattern) / "gone";
+            fs::create_directories(gone);
+            fs::current_path(gone);
+            fs::remove(gone);
+            check(!rynFileSystemInit(), "init fails");
+            check(rynFileSystemGetProgramWorkingPath() == nullptr, "still no working path");
+            rynFileSystemSetResourcePath("\\rsc\\");
+            check(std::strcmp(rynFileSystemGetResourcePath(), "./rsc/") == 0, "relative again");
 
             fs::current_path("/");
             fs::remove_all(pattern);
             std::exit(0);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0),
+        "^Cannot read the working folder \\(rynFileSystemInit did not run\\): resources are "
+        "looked up from \"\\.\" instead\n"
+        "Cannot read the working folder \\(No such file or directory\\): resources are looked "
+        "up from \"\\.\" instead\n$");
 }
 
 } // namespace

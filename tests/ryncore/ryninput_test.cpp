@@ -1,3 +1,5 @@
+// Input tests: the records' layout, keys and pointer read from real X events
+// (xdotool) and from the fake sources, and the foreground-only rule.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -465,6 +467,176 @@ TEST_F(Input, HeldYenKeyFreezesTheKeyboardRecord) {
     rynTestingSetKey(SDL_SCANCODE_INTERNATIONAL3, false);
     rynInputListenKeyboard(&state);
     EXPECT_EQ(keysDown(state), (std::set<int>{47}));
+}
+
+// Each field reads the platform key it is named after. Fields of keys the
+// platform does not report (AT, COLON, UNDERLINE, KANJI, AX, UNLABELED,
+// WAKE) are missing here and must stay 0.
+TEST_F(Input, EveryKeyReadsIntoItsOwnFields) {
+    struct Key {
+        size_t field;
+        SDL_Scancode scancode;
+    };
+#define KEY(field, scancode)                                                                       \
+    { offsetof(rynKeyboardState, field) / sizeof(int32_t), SDL_SCANCODE_##scancode }
+    const Key keys[] = {KEY(ESCAPE, ESCAPE),
+                        KEY(K1, 1),
+                        KEY(K2, 2),
+                        KEY(K3, 3),
+                        KEY(K4, 4),
+                        KEY(K5, 5),
+                        KEY(K6, 6),
+                        KEY(K7, 7),
+                        KEY(K8, 8),
+                        KEY(K9, 9),
+                        KEY(K0, 0),
+                        KEY(MINUS, MINUS),
+                        KEY(EQUALS, EQUALS),
+                        KEY(BACK, BACKSPACE),
+                        KEY(TAB, TAB),
+                        KEY(Q, Q),
+                        KEY(W, W),
+                        KEY(E, E),
+                        KEY(R, R),
+                        KEY(T, T),
+                        KEY(Y, Y),
+                        KEY(U, U),
+                        KEY(I, I),
+                        KEY(O, O),
+                        KEY(P, P),
+                        KEY(LBRACKET, LEFTBRACKET),
+                        KEY(RBRACKET, RIGHTBRACKET),
+                        KEY(RETURN, RETURN),
+                        KEY(LCONTROL, LCTRL),
+                        KEY(A, A),
+                        KEY(S, S),
+                        KEY(D, D),
+                        KEY(F, F),
+                        KEY(G, G),
+                        KEY(H, H),
+                        KEY(J, J),
+                        KEY(K, K),
+                        KEY(L, L),
+                        KEY(SEMICOLON, SEMICOLON),
+                        KEY(APOSTROPHE, APOSTROPHE),
+                        KEY(GRAVE, GRAVE),
+                        KEY(LSHIFT, LSHIFT),
+                        KEY(BACKSLASH, BACKSLASH),
+                        KEY(Z, Z),
+                        KEY(X, X),
+                        KEY(C, C),
+                        KEY(V, V),
+                        KEY(B, B),
+                        KEY(N, N),
+                        KEY(M, M),
+                        KEY(COMMA, COMMA),
+                        KEY(PERIOD, PERIOD),
+                        KEY(SLASH, SLASH),
+                        KEY(RSHIFT, RSHIFT),
+                        KEY(MULTIPLY, KP_MULTIPLY),
+                        KEY(LMENU, LALT),
+                        KEY(SPACE, SPACE),
+                        KEY(CAPITAL, CAPSLOCK),
+                        KEY(F1, F1),
+                        KEY(F2, F2),
+                        KEY(F3, F3),
+                        KEY(F4, F4),
+                        KEY(F5, F5),
+                        KEY(F6, F6),
+                        KEY(F7, F7),
+                        KEY(F8, F8),
+                        KEY(F9, F9),
+                        KEY(F10, F10),
+                        KEY(NUMLOCK, NUMLOCKCLEAR),
+                        KEY(SCROLL, SCROLLLOCK),
+                        KEY(NUMPAD7, KP_7),
+                        KEY(NUMPAD8, KP_8),
+                        KEY(NUMPAD9, KP_9),
+                        KEY(SUBTRACT, KP_MINUS),
+                        KEY(NUMPAD4, KP_4),
+                        KEY(NUMPAD5, KP_5),
+                        KEY(NUMPAD6, KP_6),
+                        KEY(ADD, KP_PLUS),
+                        KEY(NUMPAD1, KP_1),
+                        KEY(NUMPAD2, KP_2),
+                        KEY(NUMPAD3, KP_3),
+                        KEY(NUMPAD0, KP_0),
+                        KEY(DECIMAL, KP_PERIOD),
+                        KEY(OEM_102, NONUSBACKSLASH),
+                        KEY(F11, F11),
+                        KEY(F12, F12),
+                        KEY(F13, F13),
+                        KEY(F14, F14),
+                        KEY(F15, F15),
+                        KEY(KANA, INTERNATIONAL2),
+                        KEY(ABNT_C1, INTERNATIONAL1),
+                        KEY(CONVERT, INTERNATIONAL4),
+                        KEY(NOCONVERT, INTERNATIONAL5),
+                        KEY(YEN, INTERNATIONAL3),
+                        KEY(ABNT_C2, KP_COMMA),
+                        KEY(NUMPADEQUALS, KP_EQUALS),
+                        KEY(PREVTRACK, AUDIOPREV),
+                        KEY(STOP, STOP),
+                        KEY(NEXTTRACK, AUDIONEXT),
+                        KEY(NUMPADENTER, KP_ENTER),
+                        KEY(RCONTROL, RCTRL),
+                        KEY(MUTE, MUTE),
+                        KEY(CALCULATOR, CALCULATOR),
+                        KEY(PLAYPAUSE, AUDIOPLAY),
+                        KEY(MEDIASTOP, AUDIOSTOP),
+                        KEY(VOLUMEDOWN, VOLUMEDOWN),
+                        KEY(VOLUMEUP, VOLUMEUP),
+                        KEY(WEBHOME, AC_HOME),
+                        KEY(NUMPADCOMMA, KP_COMMA),
+                        KEY(DIVIDE, KP_DIVIDE),
+                        KEY(SYSRQ, PRINTSCREEN),
+                        KEY(RMENU, RALT),
+                        KEY(PAUSE, PAUSE),
+                        KEY(HOME, HOME),
+                        KEY(UP, UP),
+                        KEY(PRIOR, PAGEUP),
+                        KEY(LEFT, LEFT),
+                        KEY(RIGHT, RIGHT),
+                        KEY(END, END),
+                        KEY(DOWN, DOWN),
+                        KEY(NEXT, PAGEDOWN),
+                        KEY(INSERT, INSERT),
+                        KEY(DELETE, DELETE),
+                        KEY(LWIN, LGUI),
+                        KEY(RWIN, RGUI),
+                        KEY(APPS, APPLICATION),
+                        KEY(POWER, POWER),
+                        KEY(SLEEP, SLEEP),
+                        KEY(WEBSEARCH, AC_SEARCH),
+                        KEY(WEBFAVORITES, AC_BOOKMARKS),
+                        KEY(WEBREFRESH, AC_REFRESH),
+                        KEY(WEBSTOP, AC_STOP),
+                        KEY(WEBFORWARD, AC_FORWARD),
+                        KEY(WEBBACK, AC_BACK),
+                        KEY(MYCOMPUTER, COMPUTER),
+                        KEY(MAIL, MAIL),
+                        KEY(MEDIASELECT, MEDIASELECT),
+                        KEY(NEXT2, PAGEDOWN),
+                        KEY(NEXT3, PAGEDOWN)};
+#undef KEY
+    rynTestingSetInputFocus(true);
+    rynKeyboardState state;
+    rynInputListenKeyboard(&state); // acquires
+    for (const Key& key : keys) {
+        if (key.scancode == SDL_SCANCODE_INTERNATIONAL3) {
+            continue; // Yen freezes the record instead (below)
+        }
+        std::set<int> expected;
+        for (const Key& other : keys) {
+            if (other.scancode == key.scancode) {
+                expected.insert(static_cast<int>(other.field));
+            }
+        }
+        rynTestingSetKey(key.scancode, true);
+        EXPECT_EQ(keysDown(keyboard()), expected) << SDL_GetScancodeName(key.scancode);
+        rynTestingSetKey(key.scancode, false);
+    }
+    EXPECT_TRUE(keysDown(keyboard()).empty());
 }
 
 } // namespace

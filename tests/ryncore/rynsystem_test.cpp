@@ -1,3 +1,4 @@
+// Clock tests: elapsed seconds from the counter, on the fake clock.
 #include <gtest/gtest.h>
 
 #include "ryncore.h"

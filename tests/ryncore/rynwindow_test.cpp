@@ -1,3 +1,5 @@
+// Window tests: creation, sizes, message boxes, display modes, activation,
+// closing and the event pump, on a real window of the test X server.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -5,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 #include "ryncore.h"
@@ -100,7 +103,9 @@ TEST_F(Window, IconIsSetOnTheWindow) {
 TEST_F(Window, SecondWindowIsRefusedAsAnAlreadyRegisteredClass) {
     rynWindowHandle first = rynWindowCreate("first", 64, 48, false, true);
     ASSERT_NE(first, nullptr);
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(rynWindowCreate("second", 32, 24, false, true), nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the box says it all";
     EXPECT_EQ(messageBoxes(),
               (std::vector<MessageBox>{{"Error", "Can't Register Window Class", true}}));
     EXPECT_EQ(rynWindowGetWidth(), 32) << "the size is stored before anything can fail";
@@ -112,10 +117,15 @@ TEST_F(Window, WithoutADisplayTheClassCannotBeRegistered) {
     ASSERT_NE(current, nullptr);
     const std::string display = current;
     unsetenv("DISPLAY");
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(rynWindowCreate("Ryn", 64, 48, false, true), nullptr);
+    const std::string err = ::testing::internal::GetCapturedStderr();
     setenv("DISPLAY", display.c_str(), 1);
     EXPECT_EQ(messageBoxes(),
               (std::vector<MessageBox>{{"Error", "Can't Register Window Class", true}}));
+    EXPECT_TRUE(std::regex_match(err, std::regex("Cannot open a window: SDL's video layer did not "
+                                                 "start \\(DISPLAY is not set\\): .+\n")))
+        << err;
 
     messageBoxes().clear();
     EXPECT_NE(rynWindowCreate("Ryn", 64, 48, false, true), nullptr)
@@ -123,9 +133,46 @@ TEST_F(Window, WithoutADisplayTheClassCannotBeRegistered) {
     EXPECT_TRUE(messageBoxes().empty());
 }
 
+// Without a display to show the box on, the box becomes a line on standard
+// error: the cause, in SDL's words, comes before it.
+TEST_F(Window, WithoutADisplayTheCauseComesFirst) {
+    const char* current = std::getenv("DISPLAY");
+    ASSERT_NE(current, nullptr);
+    const std::string display = current;
+    struct Case {
+        const char* display; // null: unset
+        const char* where;
+    };
+    const Case cases[] = {{nullptr, "DISPLAY is not set"}, {":9999", "DISPLAY=:9999"}};
+    rynTestingSetMessageBoxHook(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        if (c.display == nullptr) {
+            unsetenv("DISPLAY");
+        } else {
+            setenv("DISPLAY", c.display, 1);
+        }
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(rynWindowCreate("Ryn", 64, 48, false, true), nullptr);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        setenv("DISPLAY", display.c_str(), 1);
+        const std::string cause = std::string("Cannot open a window: SDL's video layer did not "
+                                              "start \\(") +
+                                  c.where + "\\): [^\n]+\n";
+        EXPECT_TRUE(
+            std::regex_match(err, std::regex(cause + "Error: Can't Register Window Class\n")))
+            << err;
+    }
+}
+
 TEST_F(Window, WindowThePlatformCannotMakeIsReported) {
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(rynWindowCreate("Ryn", 20000, 48, false, true), nullptr);
+    const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(messageBoxes(), (std::vector<MessageBox>{{"Error", "Can't Create Window", true}}));
+    EXPECT_TRUE(std::regex_match(
+        err, std::regex("Cannot open a window: SDL refused a 20000 x 48 window: [^\n]+\n")))
+        << err;
     EXPECT_EQ(rynWindowGetDC(), nullptr);
 }
 

@@ -1,3 +1,5 @@
+// Keyboard behaviour tests: key codes, press and release order, and the
+// contract violations.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -101,6 +103,175 @@ TEST_F(KeybBehaviour, KeyCodes) {
         execute();
         ASSERT_EQ(pressed.size(), 1u);
         EXPECT_EQ(pressed[0], c.code);
+        pressed.clear();
+    }
+}
+
+// Each field gives the code named like it (the digit fields K0 to K9 the
+// codes RYN_KEY_0 to RYN_KEY_9).
+TEST_F(KeybBehaviour, EveryFieldGivesTheCodeOfItsName) {
+    struct Case {
+        std::size_t offset;
+        int32_t code;
+        const char* name;
+    };
+#define KEY(field, key)                                                                            \
+    { offsetof(rynKeyboardState, field), RYN_KEY_##key, #field }
+    const Case cases[] = {KEY(ESCAPE, ESCAPE),
+                          KEY(K1, 1),
+                          KEY(K2, 2),
+                          KEY(K3, 3),
+                          KEY(K4, 4),
+                          KEY(K5, 5),
+                          KEY(K6, 6),
+                          KEY(K7, 7),
+                          KEY(K8, 8),
+                          KEY(K9, 9),
+                          KEY(K0, 0),
+                          KEY(MINUS, MINUS),
+                          KEY(EQUALS, EQUALS),
+                          KEY(BACK, BACK),
+                          KEY(TAB, TAB),
+                          KEY(Q, Q),
+                          KEY(W, W),
+                          KEY(E, E),
+                          KEY(R, R),
+                          KEY(T, T),
+                          KEY(Y, Y),
+                          KEY(U, U),
+                          KEY(I, I),
+                          KEY(O, O),
+                          KEY(P, P),
+                          KEY(LBRACKET, LBRACKET),
+                          KEY(RBRACKET, RBRACKET),
+                          KEY(RETURN, RETURN),
+                          KEY(LCONTROL, LCONTROL),
+                          KEY(A, A),
+                          KEY(S, S),
+                          KEY(D, D),
+                          KEY(F, F),
+                          KEY(G, G),
+                          KEY(H, H),
+                          KEY(J, J),
+                          KEY(K, K),
+                          KEY(L, L),
+                          KEY(SEMICOLON, SEMICOLON),
+                          KEY(APOSTROPHE, APOSTROPHE),
+                          KEY(GRAVE, GRAVE),
+                          KEY(LSHIFT, LSHIFT),
+                          KEY(BACKSLASH, BACKSLASH),
+                          KEY(Z, Z),
+                          KEY(X, X),
+                          KEY(C, C),
+                          KEY(V, V),
+                          KEY(B, B),
+                          KEY(N, N),
+                          KEY(M, M),
+                          KEY(COMMA, COMMA),
+                          KEY(PERIOD, PERIOD),
+                          KEY(SLASH, SLASH),
+                          KEY(RSHIFT, RSHIFT),
+                          KEY(MULTIPLY, MULTIPLY),
+                          KEY(LMENU, LMENU),
+                          KEY(SPACE, SPACE),
+                          KEY(CAPITAL, CAPITAL),
+                          KEY(F1, F1),
+                          KEY(F2, F2),
+                          KEY(F3, F3),
+                          KEY(F4, F4),
+                          KEY(F5, F5),
+                          KEY(F6, F6),
+                          KEY(F7, F7),
+                          KEY(F8, F8),
+                          KEY(F9, F9),
+                          KEY(F10, F10),
+                          KEY(NUMLOCK, NUMLOCK),
+                          KEY(SCROLL, SCROLL),
+                          KEY(NUMPAD7, NUMPAD7),
+                          KEY(NUMPAD8, NUMPAD8),
+                          KEY(NUMPAD9, NUMPAD9),
+                          KEY(SUBTRACT, SUBTRACT),
+                          KEY(NUMPAD4, NUMPAD4),
+                          KEY(NUMPAD5, NUMPAD5),
+                          KEY(NUMPAD6, NUMPAD6),
+                          KEY(ADD, ADD),
+                          KEY(NUMPAD1, NUMPAD1),
+                          KEY(NUMPAD2, NUMPAD2),
+                          KEY(NUMPAD3, NUMPAD3),
+                          KEY(NUMPAD0, NUMPAD0),
+                          KEY(DECIMAL, DECIMAL),
+                          KEY(OEM_102, OEM_102),
+                          KEY(F11, F11),
+                          KEY(F12, F12),
+                          KEY(F13, F13),
+                          KEY(F14, F14),
+                          KEY(F15, F15),
+                          KEY(KANA, KANA),
+                          KEY(ABNT_C1, ABNT_C1),
+                          KEY(CONVERT, CONVERT),
+                          KEY(NOCONVERT, NOCONVERT),
+                          KEY(YEN, YEN),
+                          KEY(ABNT_C2, ABNT_C2),
+                          KEY(NUMPADEQUALS, NUMPADEQUALS),
+                          KEY(PREVTRACK, PREVTRACK),
+                          KEY(AT, AT),
+                          KEY(COLON, COLON),
+                          KEY(UNDERLINE, UNDERLINE),
+                          KEY(KANJI, KANJI),
+                          KEY(STOP, STOP),
+                          KEY(AX, AX),
+                          KEY(UNLABELED, UNLABELED),
+                          KEY(NEXTTRACK, NEXTTRACK),
+                          KEY(NUMPADENTER, NUMPADENTER),
+                          KEY(RCONTROL, RCONTROL),
+                          KEY(MUTE, MUTE),
+                          KEY(CALCULATOR, CALCULATOR),
+                          KEY(PLAYPAUSE, PLAYPAUSE),
+                          KEY(MEDIASTOP, MEDIASTOP),
+                          KEY(VOLUMEDOWN, VOLUMEDOWN),
+                          KEY(VOLUMEUP, VOLUMEUP),
+                          KEY(WEBHOME, WEBHOME),
+                          KEY(NUMPADCOMMA, NUMPADCOMMA),
+                          KEY(DIVIDE, DIVIDE),
+                          KEY(SYSRQ, SYSRQ),
+                          KEY(RMENU, RMENU),
+                          KEY(PAUSE, PAUSE),
+                          KEY(HOME, HOME),
+                          KEY(UP, UP),
+                          KEY(PRIOR, PRIOR),
+                          KEY(LEFT, LEFT),
+                          KEY(RIGHT, RIGHT),
+                          KEY(END, END),
+                          KEY(DOWN, DOWN),
+                          KEY(NEXT, NEXT),
+                          KEY(INSERT, INSERT),
+                          KEY(DELETE, DELETE),
+                          KEY(LWIN, LWIN),
+                          KEY(RWIN, RWIN),
+                          KEY(APPS, APPS),
+                          KEY(POWER, POWER),
+                          KEY(SLEEP, SLEEP),
+                          KEY(WAKE, WAKE),
+                          KEY(WEBSEARCH, WEBSEARCH),
+                          KEY(WEBFAVORITES, WEBFAVORITES),
+                          KEY(WEBREFRESH, WEBREFRESH),
+                          KEY(WEBSTOP, WEBSTOP),
+                          KEY(WEBFORWARD, WEBFORWARD),
+                          KEY(WEBBACK, WEBBACK),
+                          KEY(MYCOMPUTER, MYCOMPUTER),
+                          KEY(MAIL, MAIL),
+                          KEY(MEDIASELECT, MEDIASELECT)};
+#undef KEY
+    add(onPress);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t* key =
+            reinterpret_cast<int32_t*>(reinterpret_cast<unsigned char*>(&keys) + c.offset);
+        *key = 128;
+        execute();
+        *key = 0;
+        execute();
+        EXPECT_EQ(pressed, std::vector<int32_t>{c.code});
         pressed.clear();
     }
 }

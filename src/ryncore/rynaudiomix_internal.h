@@ -1,0 +1,122 @@
+// The sound layer's records and the steps its files do for one another
+// (hidden, never exported): mixing (rynaudiomix.cpp), the output device
+// (rynaudiooutput.cpp), decoding (rynaudiodecode.cpp), resampling
+// (rynaudioresample.cpp) and spectra (rynaudiospectrum.cpp).
+#ifndef RYN_RYNCORE_AUDIOMIX_INTERNAL_H
+#define RYN_RYNCORE_AUDIOMIX_INTERNAL_H
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ryncore/rynaudio_internal.h"
+
+namespace ryn::audio {
+
+// Frames mixed in one go, and the frames of each group's output kept for
+// spectra (two of the largest transform).
+constexpr int kBlockFrames = 256;
+constexpr int kHistoryFrames = 8192;
+// The rate of the silent output and the rate asked of a device, which may
+// answer 44.1 kHz instead.
+constexpr int kPreferredRate = 48000;
+
+struct Sound {
+    System* system = nullptr;
+    float* samples = nullptr; // interleaved, one or two channels, at the output's rate
+    int channels = 1;
+    int64_t frames = 0;
+    bool loop = false;
+};
+
+struct Voice {
+    Sound* sound = nullptr; // null: free
+    int64_t position = 0;   // next frame to play
+    bool finished = false;  // reached its end; free for the next play
+    uint32_t generation = 0;
+    Group* group = nullptr;
+};
+
+// The transform's workspace of one group (rynaudiospectrum.cpp).
+struct SpectrumWork;
+
+struct Group {
+    System* system = nullptr;
+    std::string name;
+    float block[2 * kBlockFrames];
+    // The most recent frames of the group's output, per channel, as a ring.
+    float history[2][kHistoryFrames] = {};
+    int64_t written = 0;
+    SpectrumWork* spectrum = nullptr; // made by the first spectrum asked for
+};
+
+struct System {
+    bool initialised = false;
+    bool audioSubsystem = false; // SDL's audio subsystem started by this system
+    SDL_AudioDeviceID device = 0;
+    bool silent = true;
+    int rate = kPreferredRate;
+    std::vector<Voice> voices;
+    std::vector<Group*> groups;
+    std::vector<Sound*> sounds;
+    int64_t mixedFrames = 0;
+    // Silent output: frames owed since clockStart, and how many were mixed.
+    bool manualClock = false;
+    std::chrono::steady_clock::time_point clockStart;
+    int64_t clockFrames = 0;
+    float scratch[2 * kBlockFrames];
+};
+
+// Holds the device (and so its mixing thread) off the shared state.
+class DeviceLock {
+  public:
+    explicit DeviceLock(const System* system) : device_(system->device) {
+        if (device_ != 0) {
+            SDL_LockAudioDevice(device_);
+        }
+    }
+    ~DeviceLock() {
+        if (device_ != 0) {
+            SDL_UnlockAudioDevice(device_);
+        }
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+  private:
+    SDL_AudioDeviceID device_;
+};
+
+// Mixing: n frames (at most kBlockFrames) of every sounding voice into out,
+// stereo; each group's share also goes into its history.
+void mixBlock(System* system, float* out, int n);
+
+// The output device: opened at the preferred rate (or 44.1 kHz), mixing on
+// SDL's thread; false when there is none to open.
+bool openDevice(System* system);
+void closeOutput(System* system);
+
+// A whole file's frames, the first two channels interleaved, at the file's
+// rate; the samples are the caller's to free.
+struct Decoded {
+    float* samples = nullptr;
+    int channels = 0;
+    int64_t frames = 0;
+    int rate = 0;
+};
+Result decodeFile(std::FILE* file, Decoded* decoded);
+
+// The frames converted from one rate to another; a periodic (looping) sound
+// is read as repeating, so its seam stays clean. out is the caller's to free.
+Result resample(const float* in, int64_t inFrames, int channels, int fromRate, int toRate,
+                bool periodic, float** out, int64_t* outFrames);
+
+void freeSpectrumWork(SpectrumWork* work);
+
+} // namespace ryn::audio
+
+#endif
