@@ -128,8 +128,4 @@ template <typename Entry> class EntryList {
 
 } // namespace ryn::services
 
-// The keyboard behaviours still name the namespace this way; the alias goes
-// once they say ryn::services.
-namespace rynservices = ryn::services;
-
 #endif

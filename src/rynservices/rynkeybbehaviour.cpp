@@ -46,7 +46,7 @@ struct Change {
 };
 
 struct State {
-    rynservices::EntryList<rynKeybBehaviour> behaviours;
+    ryn::services::EntryList<rynKeybBehaviour> behaviours;
     bool wasDown[kKeyCount] = {}; // as of the previous Execute; all up after Init
 } state;
 
