@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "ryncore/rynbatch_internal.h"
+#include "ryncore/ryncamera_internal.h"
 #include "ryncore/ryngraphics_internal.h"
 
 namespace ryn::graphics {
@@ -81,9 +82,6 @@ void rynGraphicsInit(void) {
     // state says the same.
     blendingMode = 0;
     s.projectionZoom = 1.0f;
-    s.activeCamX = 0.0f;
-    s.activeCamY = 0.0f;
-    s.activeCamRot = 0.0f;
 
     ryn::graphics::batchInit();
     glViewport(0, 0, rynWindowGetWidth(), rynWindowGetHeight());
@@ -92,14 +90,13 @@ void rynGraphicsInit(void) {
     s.imageRegistry = rynLinkedListCreate();
     s.fontRegistry = rynLinkedListCreate();
     s.renderTargetRegistry = rynLinkedListCreate();
-    s.cameraRegistry = rynLinkedListCreate();
-    s.defaultCamera = ryn::graphics::Camera{-1, 0.0f, 0.0f, 0.0f, 1.0f};
+    ryn::graphics::camerasInit();
 }
 
 void rynGraphicsDeInit(void) {
     ryn::graphics::State& s = state();
     ryn::graphics::batchDeInit();
-    releaseRegistry(s.cameraRegistry);
+    ryn::graphics::camerasDeInit();
     // Target records only point at their pictures; the image registry frees those.
     releaseRegistry(s.renderTargetRegistry);
     releaseRegistry(s.fontRegistry);

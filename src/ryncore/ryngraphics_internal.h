@@ -2,18 +2,7 @@
 #ifndef RYN_RYNCORE_GRAPHICS_INTERNAL_H
 #define RYN_RYNCORE_GRAPHICS_INTERNAL_H
 
-#include <cstdint>
-
 namespace ryn::graphics {
-
-// A camera: a view position, a rotation in degrees and a zoom.
-struct Camera {
-    int32_t id;
-    float x;
-    float y;
-    float rotation;
-    float zoom;
-};
 
 // The registries are lists of heap records whose first field is the record's
 // identifier. Every record a module puts into one comes from malloc (wrap it
@@ -25,15 +14,8 @@ struct State {
     int imageRegistry = 0; // images, sprites, point sprites, render-target pictures
     int fontRegistry = 0;
     int renderTargetRegistry = 0;
-    int cameraRegistry = 0;
-    // Reached only as camera -1; never listed.
-    Camera defaultCamera = {-1, 0.0f, 0.0f, 0.0f, 1.0f};
     // The zoom the projection was last set up with.
     float projectionZoom = 1.0f;
-    // Copied from the camera at its activation.
-    float activeCamX = 0.0f;
-    float activeCamY = 0.0f;
-    float activeCamRot = 0.0f;
 };
 
 State& state();
