@@ -11,6 +11,7 @@
 
 #include "ryncore/rynbatch_internal.h"
 #include "ryncore/ryncamera_internal.h"
+#include "ryncore/rynfont_internal.h"
 #include "ryncore/ryngraphics_internal.h"
 
 namespace ryn::graphics {
@@ -88,7 +89,7 @@ void rynGraphicsInit(void) {
     ryn::graphics::setUpProjection();
 
     s.imageRegistry = rynLinkedListCreate();
-    s.fontRegistry = rynLinkedListCreate();
+    ryn::graphics::fontsInit();
     s.renderTargetRegistry = rynLinkedListCreate();
     ryn::graphics::camerasInit();
 }
@@ -99,7 +100,7 @@ void rynGraphicsDeInit(void) {
     ryn::graphics::camerasDeInit();
     // Target records only point at their pictures; the image registry frees those.
     releaseRegistry(s.renderTargetRegistry);
-    releaseRegistry(s.fontRegistry);
+    ryn::graphics::fontsDeInit();
     releaseRegistry(s.imageRegistry);
     if (context != nullptr) {
         // Textures, display lists, framebuffers and programs go with the context.
