@@ -12,6 +12,7 @@
 #include "ryncore/rynbatch_internal.h"
 #include "ryncore/ryncamera_internal.h"
 #include "ryncore/rynfont_internal.h"
+#include "ryncore/rynrendertarget_internal.h"
 #include "ryncore/ryngraphics_internal.h"
 
 namespace ryn::graphics {
@@ -90,7 +91,7 @@ void rynGraphicsInit(void) {
 
     s.imageRegistry = rynLinkedListCreate();
     ryn::graphics::fontsInit();
-    s.renderTargetRegistry = rynLinkedListCreate();
+    ryn::graphics::renderTargetsInit();
     ryn::graphics::camerasInit();
 }
 
@@ -98,8 +99,7 @@ void rynGraphicsDeInit(void) {
     ryn::graphics::State& s = state();
     ryn::graphics::batchDeInit();
     ryn::graphics::camerasDeInit();
-    // Target records only point at their pictures; the image registry frees those.
-    releaseRegistry(s.renderTargetRegistry);
+    ryn::graphics::renderTargetsDeInit();
     ryn::graphics::fontsDeInit();
     releaseRegistry(s.imageRegistry);
     if (context != nullptr) {

@@ -12,7 +12,6 @@ namespace ryn::graphics {
 // The IDs are 0 (no list) before rynGraphicsInit and after rynGraphicsDeInit.
 struct State {
     int imageRegistry = 0; // images, sprites, point sprites, render-target pictures
-    int renderTargetRegistry = 0;
     // The zoom the projection was last set up with.
     float projectionZoom = 1.0f;
 };
