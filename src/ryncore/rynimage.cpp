@@ -5,14 +5,13 @@
 
 #include <GL/glew.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <unordered_map>
 
-#include "common/rynassert.h"
+#include "common/rynregistry.h"
 #include "ryncore/rynbatch_internal.h"
 #include "ryncore/ryncamera_internal.h"
-#include "ryncore/ryngraphics_internal.h"
 #include "ryncore/rynimage_internal.h"
 #include "ryncore/ryntga_internal.h"
 
@@ -21,28 +20,18 @@ namespace {
 using ryn::graphics::Image;
 using ryn::graphics::kDefaultPivot;
 using ryn::graphics::kMaxSpriteFrames;
-using ryn::graphics::state;
 
 constexpr rynRect kWholePicture = {0.0f, 0.0f, 1.0f, 1.0f};
 
-// Images, sprites, point sprites and render-target pictures count together.
-int nextImageID = 0;
-
-// The records of the registry by identifier, so a draw finds its picture
-// without walking the list (lookups by name still walk it); and the record
-// the last lookup found, tried first: games draw the same picture many times
-// in a row. Both belong to the registry list they were filled from; a new
-// registry (after rynGraphicsInit) never has the same list identifier, so
-// stale entries cannot match.
-struct {
-    int registry = 0;
-    Image* image = nullptr;
-} lastFound;
-
-struct {
-    int registry = 0;
-    std::unordered_map<int, Image*> records;
-} byID;
+struct State {
+    // Drawn from many times a frame: found through an index and the last
+    // record found (games draw the same picture many times in a row);
+    // lookups by name walk.
+    ryn::Registry<Image, ryn::RegistryLookup::Indexed> images;
+    // Images, sprites, point sprites and render-target pictures count
+    // together; never reset: identifiers are never reused.
+    int32_t nextID = 0;
+} state;
 
 bool isPowerOfTwo(int width, int height) {
     return rynMathIsPowerTwo(static_cast<float>(width)) &&
@@ -89,66 +78,35 @@ void setWrap(const Image* image, bool scrollable) {
 
 namespace ryn::graphics {
 
-Image* imageAdd() {
-    Image* image = RYN_CHECK_ALLOC(static_cast<Image*>(std::calloc(1, sizeof(Image))));
-    image->id = nextImageID++;
-    const int registry = state().imageRegistry;
-    rynLinkedListAdd(registry, image);
-    if (byID.registry != registry) {
-        byID.records.clear();
-        byID.registry = registry;
+void imagesInit() {
+    state.images.open();
+}
+
+void imagesDeInit() {
+    if (state.images.isOpen()) {
+        state.images.releaseAll();
     }
-    byID.records[image->id] = image;
-    return image;
+}
+
+Image* imageAdd() {
+    return state.images.create(state.nextID++);
 }
 
 void imageRemove(Image* image) {
-    if (lastFound.image == image) {
-        lastFound.image = nullptr;
-    }
-    if (byID.registry == state().imageRegistry) {
-        byID.records.erase(image->id);
-    }
-    rynLinkedListDel(state().imageRegistry, image);
-    std::free(image);
+    state.images.remove(image);
 }
 
 Image* imageFind(int imgID) {
-    const int registry = state().imageRegistry;
-    if (registry <= 0) {
-        return nullptr;
-    }
-    if (lastFound.image != nullptr && lastFound.registry == registry &&
-        lastFound.image->id == imgID) {
-        return lastFound.image;
-    }
-    // Every record comes through imageAdd: an index of another registry
-    // means this one has none yet.
-    if (byID.registry != registry) {
-        return nullptr;
-    }
-    const auto it = byID.records.find(imgID);
-    if (it == byID.records.end()) {
-        return nullptr;
-    }
-    lastFound.registry = registry;
-    lastFound.image = it->second;
-    return it->second;
+    return state.images.find(imgID);
 }
 
 Image* imageFindByName(const char* name) {
-    const int registry = state().imageRegistry;
-    if (registry <= 0) {
+    if (!state.images.isOpen()) {
         return nullptr;
     }
-    for (void* p = rynLinkedListGetFirst(registry); p != nullptr;
-         p = rynLinkedListGetNext(registry)) {
-        Image* image = static_cast<Image*>(p);
-        if (image->name != nullptr && rynStringEquals(image->name, name)) {
-            return image;
-        }
-    }
-    return nullptr;
+    return state.images.findIf([name](const Image& image) {
+        return image.name != nullptr && rynStringEquals(image.name, name);
+    });
 }
 
 Image* imageCreate(const char* fileName) {
@@ -211,6 +169,8 @@ int rynGraphicsCreateImg(const char* fileName) {
 }
 
 void rynGraphicsDestroyImg(int imgID) {
+    // Only the record goes; its textures stay until the context does (see
+    // imageRemove).
     if (Image* image = ryn::graphics::imageFind(imgID)) {
         ryn::graphics::imageRemove(image);
     }
