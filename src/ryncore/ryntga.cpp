@@ -141,8 +141,10 @@ void putShort(uint8_t* at, int16_t value) {
     at[1] = static_cast<uint8_t>(v >> 8);
 }
 
-// The image buffer: the last file loaded for single-pixel reads.
-rynTgaImage buffer = {};
+struct State {
+    // The image buffer: the last file loaded for single-pixel reads.
+    rynTgaImage buffer = {};
+} state;
 
 } // namespace
 
@@ -212,38 +214,39 @@ extern "C" {
 
 void rynImgBufferLoad(const char* fileName) {
     // Each load replaces the last one; its pixels are not leaked.
-    std::free(buffer.pixels);
-    buffer.pixels = nullptr;
-    ryn::graphics::tgaRead(fileName, &buffer);
+    std::free(state.buffer.pixels);
+    state.buffer.pixels = nullptr;
+    ryn::graphics::tgaRead(fileName, &state.buffer);
 }
 
 void rynImgBufferFree(void) {
-    std::free(buffer.pixels);
-    buffer.pixels = nullptr;
+    std::free(state.buffer.pixels);
+    state.buffer.pixels = nullptr;
 }
 
 int rynImgBufferGetWidth(void) {
-    return buffer.width;
+    return state.buffer.width;
 }
 
 int rynImgBufferGetHeight(void) {
-    return buffer.height;
+    return state.buffer.height;
 }
 
 void rynImgBufferGetPixel(int x, int y, rynColor* color) {
     // Outside the picture there is nothing to read: transparent black.
-    if (buffer.pixels == nullptr || x < 0 || y < 0 || x >= buffer.width || y >= buffer.height) {
+    const rynTgaImage& b = state.buffer;
+    if (b.pixels == nullptr || x < 0 || y < 0 || x >= b.width || y >= b.height) {
         *color = rynColor{0.0f, 0.0f, 0.0f, 0.0f};
         return;
     }
-    const uint8_t* p = buffer.pixels + (static_cast<size_t>(y) * static_cast<size_t>(buffer.width) +
-                                        static_cast<size_t>(x)) *
-                                           static_cast<size_t>(buffer.bytesPerPixel);
+    const uint8_t* p = b.pixels + (static_cast<size_t>(y) * static_cast<size_t>(b.width) +
+                                   static_cast<size_t>(x)) *
+                                      static_cast<size_t>(b.bytesPerPixel);
     color->red = p[0] / 255.0f;
     color->green = p[1] / 255.0f;
     color->blue = p[2] / 255.0f;
     // 24-bit pictures read alpha 0, not 1.
-    color->alpha = buffer.bytesPerPixel == 4 ? p[3] / 255.0f : 0.0f;
+    color->alpha = b.bytesPerPixel == 4 ? p[3] / 255.0f : 0.0f;
 }
 
 } // extern "C"
