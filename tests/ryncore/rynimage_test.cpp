@@ -1,3 +1,5 @@
+// Images and sprites: loading by name, drawing whole, cropped, mirrored and
+// turned, tinting and blending, frames, scrolling, and bad input.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// GLSL programs: what they draw, uniforms reaching them, and their failures.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>

@@ -1,3 +1,5 @@
+// The TGA reader through the image buffer: pixels, row orders, files other
+// programs write, and files it must reject.
 #include <gtest/gtest.h>
 
 #include <cstdint>
