@@ -95,17 +95,18 @@ void readFrom(FILE* file, rynTgaImage* image) {
         const long entries = h[5] + h[6] * 256;
         skip += entries * ((h[7] + 7) / 8);
     }
-    if (skip > 0 && std::fseek(file, skip, SEEK_CUR) != 0) {
-        return;
-    }
     // At most 65535 x 65535 x 4: more than the size field holds.
     const int64_t size = static_cast<int64_t>(width) * height * bytesPerPixel;
     if (size > INT32_MAX) {
         return;
     }
-    // A file too short for its header's size is refused before allocating.
+    // A file too short for its fields and its header's size is refused before
+    // allocating: a header can ask for 2 GB of pixels.
     const long left = bytesLeft(file);
-    if (left >= 0 && left < size) {
+    if (left >= 0 && static_cast<int64_t>(left) - skip < size) {
+        return;
+    }
+    if (skip > 0 && std::fseek(file, skip, SEEK_CUR) != 0) {
         return;
     }
     uint8_t* pixels = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));

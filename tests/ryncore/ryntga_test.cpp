@@ -2,6 +2,8 @@
 // programs write, and files it must reject.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -216,6 +218,56 @@ TEST_F(Tga, FilesThatCannotBeReadRightAreRejected) {
         EXPECT_EQ(rynImgBufferGetWidth(), 0) << c.first;
         EXPECT_EQ(rynImgBufferGetHeight(), 0) << c.first;
         EXPECT_TRUE(isPixel(0, 0, {0, 0, 0, 0})) << c.first << ": no pixels";
+    }
+}
+
+// The most memory the C library has mapped at once so far, from its own
+// statistics; -1 where they are not its (under a sanitizer's allocator).
+long long peakMappedBytes() {
+    ::testing::internal::CaptureStderr();
+    malloc_stats();
+    const std::string stats = ::testing::internal::GetCapturedStderr();
+    const std::string label = "max mmap bytes";
+    const size_t at = stats.find(label);
+    if (at == std::string::npos) {
+        return -1;
+    }
+    const size_t equals = stats.find('=', at + label.size());
+    return equals == std::string::npos ? -1 : std::atoll(stats.c_str() + equals + 1);
+}
+
+// A header asking for 2 GB of pixels in a file whose image-ID field or colour
+// map already runs past its end: rejected as before, without the 2 GB.
+TEST_F(Tga, FieldsRunningPastTheEndAreRejectedBeforeAllocating) {
+    TgaSpec huge = rynTest::uniformTga(1, 1, {1, 2, 3, 4});
+    huge.width = 65535;
+    huge.height = 8192;
+    TgaSpec longID = huge;
+    longID.id = "ID";
+    std::string idPastTheEnd = tgaBytes(longID);
+    idPastTheEnd[0] = static_cast<char>(255); // 255 bytes of ID, 6 in the file
+    TgaSpec longMap = huge;
+    longMap.colorMapType = 1;
+    longMap.colorMapLength = 65535;
+    longMap.colorMapEntryBits = 32;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"image ID past the end", idPastTheEnd},
+        {"colour map past the end", tgaBytes(longMap)},
+    };
+    // The peak only grows: one reading before both cases.
+    const long long before = peakMappedBytes();
+    if (before < 0 || before > (1LL << 30)) {
+        GTEST_SKIP() << "the C library's mapping statistics are not available";
+    }
+    for (const auto& c : cases) {
+        load("good.tga", tgaBytes(rynTest::uniformTga(4, 4, {1, 2, 3})));
+        load("huge.tga", c.bytes);
+        EXPECT_EQ(rynImgBufferGetWidth(), 0) << c.name;
+        EXPECT_EQ(rynImgBufferGetHeight(), 0) << c.name;
+        EXPECT_LT(peakMappedBytes(), before + (256LL << 20)) << c.name << ": nothing near 2 GB";
     }
 }
 
