@@ -11,6 +11,7 @@
 
 #include "common/rynassert.h"
 #include "ryncore/rynbatch_internal.h"
+#include "ryncore/rynfilesystem_internal.h"
 #include "ryncore/ryntga_internal.h"
 
 namespace {
@@ -154,8 +155,11 @@ namespace ryn::graphics {
 void tgaRead(const char* fileName, rynTgaImage* image) {
     std::memset(image, 0, sizeof *image);
     FILE* file = rynFileSystemOpenFile(fileName, "rb");
-    RYN_ASSERT(file!=NULL);
     if (file == nullptr) {
+        // Which picture, and where it was looked for, before the report that
+        // ends the game.
+        ryn::filesystem::reportOpenFailure(fileName);
+        RYN_ASSERT(file!=NULL);
         return;
     }
     readFrom(file, image);

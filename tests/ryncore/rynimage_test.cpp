@@ -370,7 +370,7 @@ TEST_F(Images, DestroyedPicturesStayGoneForLookups) {
     EXPECT_TRUE(pixelIs(16, 16, kRed));
 }
 
-TEST(ImagesDeathTest, AMissingFileFailsTheReadersAssertion) {
+TEST(ImagesDeathTest, AMissingFileIsNamedThenFailsTheReadersAssertion) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
@@ -381,7 +381,8 @@ TEST(ImagesDeathTest, AMissingFileFailsTheReadersAssertion) {
             rynFileSystemSetResourcePath("/");
             rynGraphicsCreateImg("no-such-picture.tga");
         },
-        rynTest::assertReport("file!=NULL", "src/ryncore/ryntga"));
+        rynTest::openFailureReport("no-such-picture.tga", "No such file or directory") + "\n" +
+            rynTest::assertReport("file!=NULL", "src/ryncore/ryntga"));
 }
 
 } // namespace

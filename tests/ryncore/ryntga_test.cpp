@@ -287,12 +287,25 @@ TEST_F(Tga, TheBufferHoldsTheLastLoadAndReadsNothingOutsideIt) {
     rynImgBufferFree(); // twice is harmless
 }
 
-TEST(TgaDeathTest, AFileThatCannotBeOpenedFailsItsAssertion) {
+// The report that ends the game follows a line saying which file was asked
+// for, where it was looked for, and why it could not be opened.
+TEST(TgaDeathTest, AFileThatCannotBeOpenedIsNamedThenFailsItsAssertion) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ASSERT_TRUE(rynFileSystemInit());
-    rynFileSystemSetResourcePath("/");
-    EXPECT_DEATH(rynImgBufferLoad("no-such-picture.tga"),
-                 rynTest::assertReport("file!=NULL", "src/ryncore/ryntga"));
+    rynTest::ResourceFolder folder;
+    rynTest::fs::create_directories(folder.root() / "Pictures.tga");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"no-such-picture.tga", "No such file or directory"},
+        {"Pictures.tga", "it is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DEATH(rynImgBufferLoad(c.name),
+                     rynTest::openFailureReport(c.name, c.reason) + "\n" +
+                         rynTest::assertReport("file!=NULL", "src/ryncore/ryntga"))
+            << c.name;
+    }
 }
 
 } // namespace
