@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/rynregistry.h"
 #include "ryncore/rynbatch_internal.h"
 #include "ryncore/ryncamera_internal.h"
+#include "ryncore/rynfilesystem_internal.h"
 #include "ryncore/rynimage_internal.h"
 #include "ryncore/ryntga_internal.h"
 
@@ -61,6 +64,36 @@ void takeFrame(Image* image, int frame, rynTgaImage* tga) {
     image->isPowerOfTwo = isPowerOfTwo(tga->width, tga->height);
     std::free(tga->pixels);
     tga->pixels = nullptr;
+}
+
+// The resource names of a sprite folder's frames: its TGA files in name
+// order, at most kMaxSpriteFrames (the record holds no more). "Ship" names the
+// same folder as "Ship/", and "" the resource folder itself. Entries that are
+// no regular files, such as a sub-folder named "x.tga", are no frames.
+std::vector<std::string> framePaths(const char* folderName) {
+    std::vector<std::string> paths;
+    const int names = rynLinkedListCreate();
+    rynFileSystemQueryFiles(folderName, names, "tga");
+    std::string folder;
+    if (rynLinkedListSize(names) > 0) {
+        folder = folderName;
+        const char last = folder.empty() ? '/' : folder.back();
+        if (last != '/' && last != '\\') {
+            folder += '/';
+        }
+    }
+    for (void* p = rynLinkedListGetFirst(names); p != nullptr; p = rynLinkedListGetNext(names)) {
+        // No fixed buffer: a path too long to open is refused by the reader,
+        // as a picture that cannot be opened is.
+        std::string path = folder + static_cast<const char*>(p);
+        if (paths.size() < static_cast<size_t>(kMaxSpriteFrames) &&
+            ryn::filesystem::isRegularFile(path.c_str())) {
+            paths.push_back(std::move(path));
+        }
+        std::free(p);
+    }
+    rynLinkedListDestroy(names);
+    return paths;
 }
 
 void setWrap(const Image* image, bool scrollable) {
@@ -182,24 +215,13 @@ int rynGraphicsCreateSprite(const char* folderName) {
     }
     Image* image = ryn::graphics::imageAdd();
     image->name = folderName;
-    const int names = rynLinkedListCreate();
-    rynFileSystemQueryFiles(folderName, names, "tga");
-    // The record holds 50 frames; further files are not loaded.
-    const int count = rynLinkedListSize(names);
-    image->frameCount = count < kMaxSpriteFrames ? count : kMaxSpriteFrames;
-    int frame = 0;
-    for (void* p = rynLinkedListGetFirst(names); p != nullptr; p = rynLinkedListGetNext(names)) {
-        if (frame < image->frameCount) {
-            // No fixed buffer: a path too long to open fails like any missing file.
-            const std::string path = std::string(folderName) + static_cast<const char*>(p);
-            rynTgaImage tga;
-            ryn::graphics::tgaRead(path.c_str(), &tga);
-            takeFrame(image, frame, &tga);
-            ++frame;
-        }
-        std::free(p);
+    const std::vector<std::string> paths = framePaths(folderName);
+    image->frameCount = static_cast<int32_t>(paths.size());
+    for (int frame = 0; frame < image->frameCount; ++frame) {
+        rynTgaImage tga;
+        ryn::graphics::tgaRead(paths[static_cast<size_t>(frame)].c_str(), &tga);
+        takeFrame(image, frame, &tga);
     }
-    rynLinkedListDestroy(names);
     return image->id;
 }
 
