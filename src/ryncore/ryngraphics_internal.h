@@ -24,6 +24,9 @@ struct State {
     float projectionZoom = 1.0f;
 };
 
+// Inside namespace ryn::graphics this accessor hides the file-local `state`
+// block of a module that includes this header: such a module reaches its own
+// block there through helpers of its anonymous namespace.
 State& state();
 
 // Loads gluOrtho2D(0, W / zoom, 0, H / zoom) with the window's size and the
