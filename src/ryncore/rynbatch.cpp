@@ -94,7 +94,7 @@ struct State {
     Known<uint32_t> program;
     Known<bool> arrays;     // client vertex and texture-coordinate arrays
     Known<bool> colorArray; // and the colour array
-} s;
+} state;
 
 bool sameColor(const rynColor& a, const rynColor& b) {
     return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
@@ -102,66 +102,66 @@ bool sameColor(const rynColor& a, const rynColor& b) {
 
 // Forget every GL value: after a flush the game may change any of them.
 void forgetAll() {
-    s.color = {};
-    s.lineWidthLeft = {};
-    s.pointSizeLeft = {};
-    s.enabledTarget = {};
-    s.bound2D = {};
-    s.boundRect = {};
-    s.unit0Active = {};
-    s.pointSize = {};
-    s.lineWidth = {};
-    s.blend = {};
-    s.program = {};
-    s.arrays = {};
-    s.colorArray = {};
+    state.color = {};
+    state.lineWidthLeft = {};
+    state.pointSizeLeft = {};
+    state.enabledTarget = {};
+    state.bound2D = {};
+    state.boundRect = {};
+    state.unit0Active = {};
+    state.pointSize = {};
+    state.lineWidth = {};
+    state.blend = {};
+    state.program = {};
+    state.arrays = {};
+    state.colorArray = {};
 }
 
 void setEnabledTarget(GLenum target) {
-    if (s.enabledTarget.is(target)) {
+    if (state.enabledTarget.is(target)) {
         return;
     }
     // Unknown: both off first, as each draw of the default mode leaves them.
-    const GLenum previous = s.enabledTarget.known ? s.enabledTarget.value : GL_NONE;
-    if (!s.enabledTarget.known || previous == GL_TEXTURE_2D) {
+    const GLenum previous = state.enabledTarget.known ? state.enabledTarget.value : GL_NONE;
+    if (!state.enabledTarget.known || previous == GL_TEXTURE_2D) {
         glDisable(GL_TEXTURE_2D);
     }
-    if (!s.enabledTarget.known || previous == GL_TEXTURE_RECTANGLE_ARB) {
+    if (!state.enabledTarget.known || previous == GL_TEXTURE_RECTANGLE_ARB) {
         glDisable(GL_TEXTURE_RECTANGLE_ARB);
     }
     if (target != 0) {
         glEnable(target);
     }
-    s.enabledTarget.set(target);
+    state.enabledTarget.set(target);
 }
 
 void setLineWidth(float width) {
-    if (!s.lineWidth.is(width)) {
+    if (!state.lineWidth.is(width)) {
         glLineWidth(width);
-        s.lineWidth.set(width);
+        state.lineWidth.set(width);
     }
 }
 
 void setArrays(bool on) {
-    if (s.arrays.is(on)) {
+    if (state.arrays.is(on)) {
         return;
     }
     if (on) {
-        const Vertex* v = s.vertices.data();
+        const Vertex* v = state.vertices.data();
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
         glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
-        glColorPointer(4, GL_FLOAT, sizeof(rynColor), s.colors.data());
+        glColorPointer(4, GL_FLOAT, sizeof(rynColor), state.colors.data());
     } else {
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
-    s.arrays.set(on);
+    state.arrays.set(on);
 }
 
 void setColorArray(bool on) {
-    if (s.colorArray.is(on)) {
+    if (state.colorArray.is(on)) {
         return;
     }
     if (on) {
@@ -169,7 +169,7 @@ void setColorArray(bool on) {
     } else {
         glDisableClientState(GL_COLOR_ARRAY);
     }
-    s.colorArray.set(on);
+    state.colorArray.set(on);
 }
 
 } // namespace
@@ -177,18 +177,18 @@ void setColorArray(bool on) {
 namespace ryn::graphics {
 
 bool batching() {
-    return s.batching;
+    return state.batching;
 }
 
 void countDraws(uint64_t draws) {
-    s.draws += draws;
+    state.draws += draws;
 }
 
 void batchDraw() {
-    if (s.count == 0) {
+    if (state.count == 0) {
         return;
     }
-    const Run& run = s.run;
+    const Run& run = state.run;
     if (run.target != 0) {
         cacheTexture(run.target, run.texture);
     } else {
@@ -200,100 +200,101 @@ void batchDraw() {
         setLineWidth(run.size);
     }
     setArrays(true);
-    setColorArray(!s.oneColor);
-    if (s.oneColor) {
-        const rynColor& c = s.runColor;
+    setColorArray(!state.oneColor);
+    if (state.oneColor) {
+        const rynColor& c = state.runColor;
         glColor4f(c.red, c.green, c.blue, c.alpha);
     }
-    glDrawArrays(modeOf(run.primitive), 0, s.count);
-    ++s.draws;
-    s.count = 0;
+    glDrawArrays(modeOf(run.primitive), 0, state.count);
+    ++state.draws;
+    state.count = 0;
 }
 
 Vertex* batchAppend(Primitive primitive, GLenum textureTarget, GLuint texture, float size,
                     int count) {
-    if (s.vertices.empty()) {
-        s.vertices.resize(kCapacity);
-        s.colors.resize(kCapacity);
+    if (state.vertices.empty()) {
+        state.vertices.resize(kCapacity);
+        state.colors.resize(kCapacity);
     }
     const Run next = {primitive, textureTarget, textureTarget != 0 ? texture : 0, size};
-    const bool same = s.run.primitive == next.primitive && s.run.target == next.target &&
-                      s.run.texture == next.texture && s.run.size == next.size;
-    if (s.count > 0 && (!same || s.count + count > s.limit)) {
+    const bool same = state.run.primitive == next.primitive && state.run.target == next.target &&
+                      state.run.texture == next.texture && state.run.size == next.size;
+    if (state.count > 0 && (!same || state.count + count > state.limit)) {
         batchDraw();
     }
-    s.run = next;
+    state.run = next;
     // A shape larger than the whole buffer (a polygon of 100k points) gets
     // room of its own.
-    if (count > static_cast<int>(s.vertices.size())) {
-        s.vertices.resize(static_cast<size_t>(count));
-        s.colors.resize(static_cast<size_t>(count));
-        s.arrays = {}; // the pointers moved
+    if (count > static_cast<int>(state.vertices.size())) {
+        state.vertices.resize(static_cast<size_t>(count));
+        state.colors.resize(static_cast<size_t>(count));
+        state.arrays = {}; // the pointers moved
     }
-    Vertex* out = s.vertices.data() + s.count;
+    Vertex* out = state.vertices.data() + state.count;
     const rynColor& c = currentColor();
-    if (s.count == 0) {
-        s.oneColor = true;
-        s.runColor = c;
-    } else if (s.oneColor && !sameColor(c, s.runColor)) {
-        std::fill(s.colors.begin(), s.colors.begin() + s.count, s.runColor);
-        s.oneColor = false;
+    if (state.count == 0) {
+        state.oneColor = true;
+        state.runColor = c;
+    } else if (state.oneColor && !sameColor(c, state.runColor)) {
+        std::fill(state.colors.begin(), state.colors.begin() + state.count, state.runColor);
+        state.oneColor = false;
     }
-    if (!s.oneColor) {
-        std::fill(s.colors.begin() + s.count, s.colors.begin() + s.count + count, c);
+    if (!state.oneColor) {
+        std::fill(state.colors.begin() + state.count, state.colors.begin() + state.count + count,
+                  c);
     }
-    s.count += count;
+    state.count += count;
     return out;
 }
 
 const rynColor& currentColor() {
-    if (!s.color.known) {
+    if (!state.color.known) {
         GLfloat c[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         glGetFloatv(GL_CURRENT_COLOR, c);
-        s.color.set(rynColor{c[0], c[1], c[2], c[3]});
+        state.color.set(rynColor{c[0], c[1], c[2], c[3]});
     }
-    return s.color.value;
+    return state.color.value;
 }
 
 void setCurrentColor(float r, float g, float b, float a) {
-    s.color.set(rynColor{r, g, b, a});
+    state.color.set(rynColor{r, g, b, a});
 }
 
 float lineWidthLeft() {
-    if (!s.lineWidthLeft.known) {
+    if (!state.lineWidthLeft.known) {
         GLfloat width = 1.0f;
         glGetFloatv(GL_LINE_WIDTH, &width);
-        s.lineWidthLeft.set(width);
-        s.lineWidth.set(width);
+        state.lineWidthLeft.set(width);
+        state.lineWidth.set(width);
     }
-    return s.lineWidthLeft.value;
+    return state.lineWidthLeft.value;
 }
 
 float pointSizeLeft() {
-    if (!s.pointSizeLeft.known) {
+    if (!state.pointSizeLeft.known) {
         GLfloat size = 1.0f;
         glGetFloatv(GL_POINT_SIZE, &size);
-        s.pointSizeLeft.set(size);
-        s.pointSize.set(size);
+        state.pointSizeLeft.set(size);
+        state.pointSize.set(size);
     }
-    return s.pointSizeLeft.value;
+    return state.pointSizeLeft.value;
 }
 
 void setLineWidthLeft(float width) {
-    s.lineWidthLeft.set(width);
+    state.lineWidthLeft.set(width);
 }
 
 void setPointSizeLeft(float size) {
-    s.pointSizeLeft.set(size);
+    state.pointSizeLeft.set(size);
 }
 
 void cacheTexture(GLenum target, GLuint texture) {
     setEnabledTarget(target);
-    if (!s.unit0Active.is(true)) {
+    if (!state.unit0Active.is(true)) {
         glActiveTextureARB(GL_TEXTURE0_ARB);
-        s.unit0Active.set(true);
+        state.unit0Active.set(true);
     }
-    Known<GLuint>& bound = target == GL_TEXTURE_2D ? s.bound2D : s.boundRect;
+    Known<GLuint>& bound = target == GL_TEXTURE_2D ? state.bound2D : state.boundRect;
     if (!bound.is(texture)) {
         glBindTexture(target, texture);
         bound.set(texture);
@@ -305,63 +306,63 @@ void cacheNoTexture() {
 }
 
 void cachePointSize(float size) {
-    if (!s.pointSize.is(size)) {
+    if (!state.pointSize.is(size)) {
         glPointSize(size);
-        s.pointSize.set(size);
+        state.pointSize.set(size);
     }
 }
 
 void cacheBlend(bool enabled, GLenum source, GLenum destination) {
     const Blend wanted = {enabled, source, destination};
-    if (s.blend.is(wanted)) {
+    if (state.blend.is(wanted)) {
         return;
     }
     batchDraw();
     if (!enabled) {
         glDisable(GL_BLEND);
     } else {
-        if (!s.blend.known || !s.blend.value.enabled) {
+        if (!state.blend.known || !state.blend.value.enabled) {
             glEnable(GL_BLEND);
         }
-        if (!s.blend.known || !s.blend.value.enabled || s.blend.value.source != source ||
-            s.blend.value.destination != destination) {
+        if (!state.blend.known || !state.blend.value.enabled ||
+            state.blend.value.source != source || state.blend.value.destination != destination) {
             glBlendFunc(source, destination);
         }
     }
-    s.blend.set(wanted);
+    state.blend.set(wanted);
 }
 
 void cacheProgram(uint32_t program) {
-    if (s.program.is(program)) {
+    if (state.program.is(program)) {
         return;
     }
     batchDraw();
     glUseProgramObjectARB(static_cast<GLhandleARB>(program));
-    s.program.set(program);
+    state.program.set(program);
 }
 
 void forgetTextures() {
-    s.enabledTarget = {};
-    s.bound2D = {};
-    s.boundRect = {};
-    s.unit0Active = {};
+    state.enabledTarget = {};
+    state.bound2D = {};
+    state.boundRect = {};
+    state.unit0Active = {};
 }
 
 void forgetProgram() {
-    s.program = {};
+    state.program = {};
 }
 
 // The mode outlives the context: a game may choose it before start-up.
 void batchInit() {
-    s.draws = 0;
-    s.count = 0;
+    state.draws = 0;
+    state.count = 0;
     forgetAll();
 }
 
 void batchDeInit() {
     rynGraphicsFlush();
-    s.vertices = std::vector<Vertex>();
-    s.colors = std::vector<rynColor>();
+    state.vertices = std::vector<Vertex>();
+    state.colors = std::vector<rynColor>();
     forgetAll();
 }
 
@@ -370,7 +371,7 @@ void batchDeInit() {
 extern "C" {
 
 void rynGraphicsSetBatching(bool enabled) {
-    if (enabled == s.batching) {
+    if (enabled == state.batching) {
         return;
     }
     if (!enabled) {
@@ -378,15 +379,15 @@ void rynGraphicsSetBatching(bool enabled) {
     } else {
         forgetAll();
     }
-    s.batching = enabled;
+    state.batching = enabled;
 }
 
 bool rynGraphicsIsBatching(void) {
-    return s.batching;
+    return state.batching;
 }
 
 void rynGraphicsFlush(void) {
-    if (!s.batching) {
+    if (!state.batching) {
         return;
     }
     ryn::graphics::batchDraw();
@@ -394,30 +395,30 @@ void rynGraphicsFlush(void) {
     setEnabledTarget(0);
     setArrays(false);
     setColorArray(false);
-    if (s.color.known) {
-        const rynColor& c = s.color.value;
+    if (state.color.known) {
+        const rynColor& c = state.color.value;
         glColor4f(c.red, c.green, c.blue, c.alpha);
         // Mesa holds a current colour set outside begin/end until the next
         // draw or query; a game's glPopAttrib before either would lose to it.
         GLfloat committed[4];
         glGetFloatv(GL_CURRENT_COLOR, committed);
     }
-    if (s.pointSizeLeft.known) {
-        ryn::graphics::cachePointSize(s.pointSizeLeft.value);
+    if (state.pointSizeLeft.known) {
+        ryn::graphics::cachePointSize(state.pointSizeLeft.value);
     }
-    if (s.lineWidthLeft.known) {
-        setLineWidth(s.lineWidthLeft.value);
+    if (state.lineWidthLeft.known) {
+        setLineWidth(state.lineWidthLeft.value);
     }
     forgetAll();
 }
 
 uint64_t rynTestingGraphicsGetDrawCount(void) {
-    return s.draws;
+    return state.draws;
 }
 
 void rynTestingGraphicsSetBatchLimit(int vertices) {
     ryn::graphics::batchDraw();
-    s.limit = vertices > 0 ? vertices : kCapacity;
+    state.limit = vertices > 0 ? vertices : kCapacity;
 }
 
 } // extern "C"

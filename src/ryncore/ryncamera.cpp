@@ -6,17 +6,25 @@
 #include <GL/glew.h>
 
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 
-#include "common/rynassert.h"
+#include "common/rynregistry.h"
 #include "ryncore/rynbatch_internal.h"
 #include "ryncore/ryncamera_internal.h"
 #include "ryncore/ryngraphics_internal.h"
 
 namespace {
 
-using ryn::graphics::Camera;
-using ryn::graphics::state;
+// A camera: a view position, a rotation in degrees and a zoom.
+struct Camera {
+    int32_t id;
+    float x;
+    float y;
+    float rotation;
+    float zoom;
+};
+
+constexpr Camera kDefaultCamera = {-1, 0.0f, 0.0f, 0.0f, 1.0f};
 
 // ---- Transform builder ------------------------------------------------------
 // Matrices are column-major (GL order). The builder works on one bound matrix
@@ -33,10 +41,21 @@ struct Builder {
     Vec4 axisX = {1.0f, 0.0f, 0.0f, 0.0f};
     Vec4 axisY = {0.0f, 1.0f, 0.0f, 0.0f};
     Vec4 axisZ = {0.0f, 0.0f, 1.0f, 0.0f};
-} builder;
+};
 
-float camTM[16];
-float objTM[16];
+struct State {
+    ryn::Registry<Camera> cameras;
+    int32_t nextID = 0; // never reset: identifiers are never reused
+    // Reached only as camera -1; never listed.
+    Camera defaultCamera = kDefaultCamera;
+    // Copied from the camera at its activation.
+    float activeX = 0.0f;
+    float activeY = 0.0f;
+    float activeRotation = 0.0f;
+    Builder builder;
+    float cameraMatrix[16] = {};
+    float objectMatrix[16] = {};
+} state;
 
 void tmIdentity(float* m) {
     for (int i = 0; i < 16; ++i) {
@@ -46,30 +65,32 @@ void tmIdentity(float* m) {
 }
 
 void tmRebuild() {
-    float* m = builder.matrix;
-    const Vec4& x = builder.axisX;
-    const Vec4& y = builder.axisY;
-    const Vec4& z = builder.axisZ;
+    const Builder& b = state.builder;
+    float* m = b.matrix;
+    const Vec4& x = b.axisX;
+    const Vec4& y = b.axisY;
+    const Vec4& z = b.axisZ;
     m[0] = x.x, m[1] = y.x, m[2] = z.x, m[3] = 0.0f;
     m[4] = x.y, m[5] = y.y, m[6] = z.y, m[7] = 0.0f;
     m[8] = x.z, m[9] = y.z, m[10] = z.z, m[11] = 0.0f;
-    m[12] = builder.translation.x;
-    m[13] = builder.translation.y;
-    m[14] = builder.translation.z;
+    m[12] = b.translation.x;
+    m[13] = b.translation.y;
+    m[14] = b.translation.z;
     m[15] = 1.0f;
 }
 
 void tmBind(float* m) {
-    builder.matrix = m;
-    builder.translation = {m[12], m[13], m[14], 1.0f};
-    builder.axisX = {m[0], m[4], m[8], 0.0f};
-    builder.axisY = {m[1], m[5], m[9], 0.0f};
-    builder.axisZ = {m[2], m[6], m[10], 0.0f};
+    Builder& b = state.builder;
+    b.matrix = m;
+    b.translation = {m[12], m[13], m[14], 1.0f};
+    b.axisX = {m[0], m[4], m[8], 0.0f};
+    b.axisY = {m[1], m[5], m[9], 0.0f};
+    b.axisZ = {m[2], m[6], m[10], 0.0f};
 }
 
 // Replaces the translation; the axes stay, so it is never rotated.
 void tmSetTranslation(float x, float y, float z) {
-    builder.translation = {x, y, z, 1.0f};
+    state.builder.translation = {x, y, z, 1.0f};
     tmRebuild();
 }
 
@@ -84,9 +105,9 @@ void tmRotateZ(float degrees) {
     float s;
     float c;
     sinCos(degrees, s, c);
-    const Vec4 x0 = builder.axisX;
-    Vec4& x = builder.axisX;
-    Vec4& y = builder.axisY;
+    Vec4& x = state.builder.axisX;
+    Vec4& y = state.builder.axisY;
+    const Vec4 x0 = x;
     x.x = x0.x * c - y.x * s;
     x.y = x0.y * c - y.y * s;
     x.z = x0.z * c - y.z * s;
@@ -98,42 +119,49 @@ void tmRotateZ(float degrees) {
 
 // ---- Cameras ------------------------------------------------------------------
 
-int nextCameraID = 0;
-
 // -1 is the default camera; others are searched from the first record on.
-// Null for an identifier that names no camera.
+// Null for an identifier that names no camera, and before rynGraphicsInit.
 Camera* findCamera(int camID) {
     if (camID == -1) {
-        return &state().defaultCamera;
+        return &state.defaultCamera;
     }
-    const int registry = state().cameraRegistry;
-    if (registry <= 0) {
-        return nullptr;
-    }
-    for (void* p = rynLinkedListGetFirst(registry); p != nullptr;
-         p = rynLinkedListGetNext(registry)) {
-        Camera* camera = static_cast<Camera*>(p);
-        if (camera->id == camID) {
-            return camera;
-        }
-    }
-    return nullptr;
+    return state.cameras.isOpen() ? state.cameras.find(camID) : nullptr;
 }
 
-} // namespace
+void openRegistry() {
+    state.cameras.open();
+    state.defaultCamera = kDefaultCamera;
+    state.activeX = 0.0f;
+    state.activeY = 0.0f;
+    state.activeRotation = 0.0f;
+}
 
-namespace ryn::graphics {
+void releaseRegistry() {
+    if (state.cameras.isOpen()) {
+        state.cameras.releaseAll();
+    }
+}
 
-void applyObjectTransform(float x, float y, float rotation) {
-    tmIdentity(objTM);
-    tmBind(objTM);
+void placeObject(float x, float y, float rotation) {
+    tmIdentity(state.objectMatrix);
+    tmBind(state.objectMatrix);
     // Turning by 0 leaves the axes exactly as they are: no sine to take.
     if (rotation != 0.0f) {
         tmRotateZ(rotation);
     }
     tmSetTranslation(x, y, 0.0f);
     glMatrixMode(GL_MODELVIEW);
-    glMultMatrixf(objTM);
+    glMultMatrixf(state.objectMatrix);
+}
+
+} // namespace
+
+// Inside this namespace `state` is the shared accessor: what touches the
+// block above goes through the helpers of the anonymous namespace.
+namespace ryn::graphics {
+
+void applyObjectTransform(float x, float y, float rotation) {
+    placeObject(x, y, rotation);
 }
 
 Placement placement(float px, float py, float rotation) {
@@ -147,14 +175,21 @@ Placement placement(float px, float py, float rotation) {
     return p;
 }
 
+void camerasInit() {
+    openRegistry();
+}
+
+void camerasDeInit() {
+    releaseRegistry();
+}
+
 } // namespace ryn::graphics
 
 extern "C" {
 
 int rynGraphicsCreateCam(void) {
-    Camera* camera = RYN_CHECK_ALLOC(static_cast<Camera*>(std::malloc(sizeof(Camera))));
-    *camera = Camera{nextCameraID++, 0.0f, 0.0f, 0.0f, 1.0f};
-    rynLinkedListAdd(state().cameraRegistry, camera);
+    Camera* camera = state.cameras.create(state.nextID++);
+    camera->zoom = 1.0f;
     return camera->id;
 }
 
@@ -163,9 +198,9 @@ void rynGraphicsDestroyCam(int camID) {
     if (camera == nullptr) {
         return;
     }
-    // The default camera is not listed: the list's membership check rejects it.
-    rynLinkedListDel(state().cameraRegistry, camera);
-    std::free(camera);
+    // The default camera is not listed: the list's membership check rejects
+    // it before anything is freed.
+    state.cameras.remove(camera);
 }
 
 void rynGraphicsSetCam(int camID, float x, float y, float rotation, float zoom) {
@@ -259,23 +294,23 @@ void rynGraphicsActiveCam(int camID) {
     }
     // What is pending was placed under the old view.
     ryn::graphics::batchDraw();
-    ryn::graphics::State& s = state();
-    if (camera->zoom != s.projectionZoom) {
-        s.projectionZoom = camera->zoom;
+    ryn::graphics::State& shared = ryn::graphics::state();
+    if (camera->zoom != shared.projectionZoom) {
+        shared.projectionZoom = camera->zoom;
         ryn::graphics::setUpProjection();
     }
-    s.activeCamX = camera->x;
-    s.activeCamY = camera->y;
-    s.activeCamRot = camera->rotation;
+    state.activeX = camera->x;
+    state.activeY = camera->y;
+    state.activeRotation = camera->rotation;
 
     // The world turns about its origin, then shifts by the negated position.
-    tmIdentity(camTM);
-    tmBind(camTM);
+    tmIdentity(state.cameraMatrix);
+    tmBind(state.cameraMatrix);
     tmSetTranslation(-camera->x, -camera->y, 0.0f);
     tmRotateZ(camera->rotation);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glLoadMatrixf(camTM);
+    glLoadMatrixf(state.cameraMatrix);
 }
 
 } // extern "C"

@@ -10,15 +10,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "common/rynassert.h"
+#include "common/rynregistry.h"
 #include "ryncore/rynbatch_internal.h"
-#include "ryncore/ryngraphics_internal.h"
+#include "ryncore/rynfont_internal.h"
 #include "ryncore/rynimage_internal.h"
 #include "ryncore/ryntga_internal.h"
 
 namespace {
-
-using ryn::graphics::state;
 
 constexpr int kGlyphCount = 256;
 constexpr int kGridSize = 16;
@@ -35,37 +33,23 @@ struct Font {
     const char* name;  // the caller's text, kept by reference
 };
 
-int nextFontID = 0;
-char text[kTextSize];
+struct State {
+    ryn::Registry<Font> fonts;
+    int32_t nextID = 0; // never reset: identifiers are never reused
+    char text[kTextSize] = {};
+} state;
 
+// Null for an identifier that names no font, and before rynGraphicsInit.
 Font* findFont(int fontID) {
-    const int registry = state().fontRegistry;
-    if (registry <= 0) {
-        return nullptr;
-    }
-    for (void* p = rynLinkedListGetFirst(registry); p != nullptr;
-         p = rynLinkedListGetNext(registry)) {
-        Font* font = static_cast<Font*>(p);
-        if (font->id == fontID) {
-            return font;
-        }
-    }
-    return nullptr;
+    return state.fonts.isOpen() ? state.fonts.find(fontID) : nullptr;
 }
 
 Font* findFontByName(const char* name) {
-    const int registry = state().fontRegistry;
-    if (registry <= 0) {
+    if (!state.fonts.isOpen()) {
         return nullptr;
     }
-    for (void* p = rynLinkedListGetFirst(registry); p != nullptr;
-         p = rynLinkedListGetNext(registry)) {
-        Font* font = static_cast<Font*>(p);
-        if (rynStringEquals(font->name, name)) {
-            return font;
-        }
-    }
-    return nullptr;
+    return state.fonts.findIf(
+        [name](const Font& font) { return rynStringEquals(font.name, name); });
 }
 
 // One list per cell: its glyph as a 16 x 16 quad at the pen, then the pen
@@ -95,10 +79,10 @@ void compileGlyphs(GLuint listBase) {
 // nothing and leaves the pen where it is, as a list that does not exist.
 void batchText(const Font* font, int set, float size, float x, float y, float rotation) {
     const int64_t base = 128 * static_cast<int64_t>(set) - 32;
-    const int length = rynStringGetLength(text);
+    const int length = rynStringGetLength(state.text);
     int glyphs = 0;
     for (int i = 0; i < length; ++i) {
-        const int64_t cell = base + static_cast<signed char>(text[i]);
+        const int64_t cell = base + static_cast<signed char>(state.text[i]);
         glyphs += cell >= 0 && cell < kGlyphCount ? 1 : 0;
     }
     if (glyphs == 0) {
@@ -117,7 +101,7 @@ void batchText(const Font* font, int set, float size, float x, float y, float ro
         ryn::graphics::Primitive::Quads, GL_TEXTURE_2D, font->texture, 0.0f, 4 * glyphs);
     float pen = 0.0f;
     for (int i = 0; i < length; ++i) {
-        const int64_t at = base + static_cast<signed char>(text[i]);
+        const int64_t at = base + static_cast<signed char>(state.text[i]);
         if (at < 0 || at >= kGlyphCount) {
             continue;
         }
@@ -143,16 +127,28 @@ void batchText(const Font* font, int set, float size, float x, float y, float ro
 
 } // namespace
 
+namespace ryn::graphics {
+
+void fontsInit() {
+    state.fonts.open();
+}
+
+void fontsDeInit() {
+    if (state.fonts.isOpen()) {
+        state.fonts.releaseAll();
+    }
+}
+
+} // namespace ryn::graphics
+
 extern "C" {
 
 int rynGraphicsCreateFont(const char* fileName) {
     if (const Font* found = findFontByName(fileName)) {
         return found->id;
     }
-    Font* font = RYN_CHECK_ALLOC(static_cast<Font*>(std::calloc(1, sizeof(Font))));
-    font->id = nextFontID++;
+    Font* font = state.fonts.create(state.nextID++);
     font->name = fileName;
-    rynLinkedListAdd(state().fontRegistry, font);
 
     rynTgaImage tga;
     ryn::graphics::tgaRead(fileName, &tga);
@@ -175,8 +171,7 @@ int rynGraphicsCreateFont(const char* fileName) {
 void rynGraphicsDestroyFont(int fontID) {
     // The texture and the lists stay with the GL context.
     if (Font* font = findFont(fontID)) {
-        rynLinkedListDel(state().fontRegistry, font);
-        std::free(font);
+        state.fonts.remove(font);
     }
 }
 
@@ -192,8 +187,8 @@ void rynGraphicsRenderText(int fontID, int set, float size, float x, float y, fl
     // Longer results are cut at 255 characters instead of running past the buffer.
     va_list arguments;
     va_start(arguments, format);
-    if (std::vsnprintf(text, sizeof text, format, arguments) < 0) {
-        text[0] = '\0';
+    if (std::vsnprintf(state.text, sizeof state.text, format, arguments) < 0) {
+        state.text[0] = '\0';
     }
     va_end(arguments);
 
@@ -201,7 +196,7 @@ void rynGraphicsRenderText(int fontID, int set, float size, float x, float y, fl
         batchText(font, set, size, x, y, rotation);
         return;
     }
-    ryn::graphics::countDraws(static_cast<uint64_t>(rynStringGetLength(text)));
+    ryn::graphics::countDraws(static_cast<uint64_t>(rynStringGetLength(state.text)));
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, font->texture);
     glMatrixMode(GL_MODELVIEW);
@@ -211,7 +206,7 @@ void rynGraphicsRenderText(int fontID, int set, float size, float x, float y, fl
     glTranslatef(x, y, 0.0f);
     glScalef(size / kGlyphSize, size / kGlyphSize, 1.0f);
     glListBase(font->listBase + static_cast<GLuint>(128 * set - 32));
-    glCallLists(rynStringGetLength(text), GL_BYTE, text);
+    glCallLists(rynStringGetLength(state.text), GL_BYTE, state.text);
     glPopMatrix();
     glDisable(GL_TEXTURE_2D);
 }

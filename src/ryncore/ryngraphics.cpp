@@ -1,16 +1,18 @@
 // Graphics core: the GL context on the window, capabilities, viewport and
-// projection, the registries, and the per-frame scene state.
+// projection, the start and stop of every renderer module, and the per-frame
+// scene state.
 #include "ryncore.h"
-#include "rynutil.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
 #include <SDL.h>
 
-#include <cstdlib>
-
 #include "ryncore/rynbatch_internal.h"
+#include "ryncore/ryncamera_internal.h"
+#include "ryncore/rynfont_internal.h"
 #include "ryncore/ryngraphics_internal.h"
+#include "ryncore/rynimage_internal.h"
+#include "ryncore/rynrendertarget_internal.h"
 
 namespace ryn::graphics {
 
@@ -34,99 +36,70 @@ void setUpProjection() {
 
 } // namespace ryn::graphics
 
-namespace {
-
 using ryn::graphics::state;
-
-SDL_GLContext context = nullptr;
-SDL_Window* contextWindow = nullptr;
-bool supportGLSL = false;
-bool supportRectTex = false;
-bool supportPointSprite = false;
-bool supportFBO = false;
-int blendingMode = 0;
-
-// Frees every record still listed, then the list itself.
-void releaseRegistry(int& listID) {
-    if (listID <= 0) {
-        return;
-    }
-    for (void* record = rynLinkedListGetFirst(listID); record != nullptr;
-         record = rynLinkedListGetNext(listID)) {
-        std::free(record);
-    }
-    rynLinkedListDestroy(listID);
-    listID = 0;
-}
-
-} // namespace
 
 extern "C" {
 
 void rynGraphicsInit(void) {
     ryn::graphics::State& s = state();
-    contextWindow = static_cast<SDL_Window*>(rynWindowGetDC());
-    context = contextWindow != nullptr ? SDL_GL_CreateContext(contextWindow) : nullptr;
-    if (context != nullptr) {
-        SDL_GL_MakeCurrent(contextWindow, context);
+    s.contextWindow = static_cast<SDL_Window*>(rynWindowGetDC());
+    s.context = s.contextWindow != nullptr ? SDL_GL_CreateContext(s.contextWindow) : nullptr;
+    if (s.context != nullptr) {
+        SDL_GL_MakeCurrent(s.contextWindow, s.context);
     }
 
     glewInit();
-    supportGLSL = GLEW_ARB_vertex_shader && GLEW_ARB_fragment_shader;
-    supportRectTex = GLEW_ARB_texture_rectangle;
-    supportPointSprite = GLEW_ARB_point_sprite;
-    supportFBO = GLEW_EXT_framebuffer_object;
+    s.supportGLSL = GLEW_ARB_vertex_shader && GLEW_ARB_fragment_shader;
+    s.supportRectTex = GLEW_ARB_texture_rectangle;
+    s.supportPointSprite = GLEW_ARB_point_sprite;
+    s.supportFBO = GLEW_EXT_framebuffer_object;
 
     // A fresh context has blending off and identity matrices; the stored
     // state says the same.
-    blendingMode = 0;
+    s.blendingMode = 0;
     s.projectionZoom = 1.0f;
-    s.activeCamX = 0.0f;
-    s.activeCamY = 0.0f;
-    s.activeCamRot = 0.0f;
 
     ryn::graphics::batchInit();
     glViewport(0, 0, rynWindowGetWidth(), rynWindowGetHeight());
     ryn::graphics::setUpProjection();
 
-    s.imageRegistry = rynLinkedListCreate();
-    s.fontRegistry = rynLinkedListCreate();
-    s.renderTargetRegistry = rynLinkedListCreate();
-    s.cameraRegistry = rynLinkedListCreate();
-    s.defaultCamera = ryn::graphics::Camera{-1, 0.0f, 0.0f, 0.0f, 1.0f};
+    ryn::graphics::imagesInit();
+    ryn::graphics::fontsInit();
+    ryn::graphics::renderTargetsInit();
+    ryn::graphics::camerasInit();
 }
 
 void rynGraphicsDeInit(void) {
-    ryn::graphics::State& s = state();
     ryn::graphics::batchDeInit();
-    releaseRegistry(s.cameraRegistry);
-    // Target records only point at their pictures; the image registry frees those.
-    releaseRegistry(s.renderTargetRegistry);
-    releaseRegistry(s.fontRegistry);
-    releaseRegistry(s.imageRegistry);
-    if (context != nullptr) {
+    ryn::graphics::camerasDeInit();
+    // Before the images: the image registry frees the targets' pictures.
+    ryn::graphics::renderTargetsDeInit();
+    ryn::graphics::fontsDeInit();
+    ryn::graphics::imagesDeInit();
+    ryn::graphics::State& s = state();
+    if (s.context != nullptr) {
         // Textures, display lists, framebuffers and programs go with the context.
         SDL_GL_MakeCurrent(nullptr, nullptr);
-        SDL_GL_DeleteContext(context);
-        context = nullptr;
-        contextWindow = nullptr;
+        SDL_GL_DeleteContext(s.context);
+        s.context = nullptr;
+        s.contextWindow = nullptr;
     }
 }
 
 bool rynGraphicsIsSupportGLSL(void) {
-    return supportGLSL;
+    return state().supportGLSL;
 }
 
 bool rynGraphicsIsSupportRectTex(void) {
-    return supportRectTex;
+    return state().supportRectTex;
 }
 
 bool rynGraphicsIsSupportPointSprite(void) {
-    return supportPointSprite;
+    return state().supportPointSprite;
 }
 
 bool rynGraphicsIsSupportFBOSupport(void) {
-    return supportFBO;
+    return state().supportFBO;
 }
 
 void rynGraphicsBeginScene(void) {
@@ -168,7 +141,7 @@ void rynGraphicsSetColor1(const rynColor* color) {
 }
 
 void rynGraphicsSetBlendingMode(int mode) {
-    blendingMode = mode;
+    state().blendingMode = mode;
     bool enabled = true;
     GLenum source = GL_ZERO;
     GLenum destination = GL_ZERO;
@@ -206,7 +179,7 @@ void rynGraphicsSetBlendingMode(int mode) {
 }
 
 int rynGraphicsGetBlendingMode(void) {
-    return blendingMode;
+    return state().blendingMode;
 }
 
 } // extern "C"

@@ -1,41 +1,32 @@
-// Graphics state shared by the RynCore graphics modules (hidden, never exported).
+// The graphics core's state, shared with the RynCore renderer modules
+// (hidden, never exported).
 #ifndef RYN_RYNCORE_GRAPHICS_INTERNAL_H
 #define RYN_RYNCORE_GRAPHICS_INTERNAL_H
 
-#include <cstdint>
+#include <SDL.h>
 
 namespace ryn::graphics {
 
-// A camera: a view position, a rotation in degrees and a zoom.
-struct Camera {
-    int32_t id;
-    float x;
-    float y;
-    float rotation;
-    float zoom;
-};
-
-// The registries are lists of heap records whose first field is the record's
-// identifier. Every record a module puts into one comes from malloc (wrap it
-// in RYN_CHECK_ALLOC) and belongs to the graphics core from then on:
-// rynGraphicsDeInit frees each record still listed with free() and destroys
-// the lists. A module that destroys a record itself removes it first.
-// The IDs are 0 (no list) before rynGraphicsInit and after rynGraphicsDeInit.
+// The graphics core's state, which the camera module shares for the zoom.
 struct State {
-    int imageRegistry = 0; // images, sprites, point sprites, render-target pictures
-    int fontRegistry = 0;
-    int renderTargetRegistry = 0;
-    int cameraRegistry = 0;
-    // Reached only as camera -1; never listed.
-    Camera defaultCamera = {-1, 0.0f, 0.0f, 0.0f, 1.0f};
+    // The GL context on the window; null before rynGraphicsInit, after
+    // rynGraphicsDeInit, and when the window gave none.
+    SDL_GLContext context = nullptr;
+    SDL_Window* contextWindow = nullptr;
+    // Found by rynGraphicsInit and kept after rynGraphicsDeInit.
+    bool supportGLSL = false;
+    bool supportRectTex = false;
+    bool supportPointSprite = false;
+    bool supportFBO = false;
+    // As the game last set it, known or not.
+    int blendingMode = 0;
     // The zoom the projection was last set up with.
     float projectionZoom = 1.0f;
-    // Copied from the camera at its activation.
-    float activeCamX = 0.0f;
-    float activeCamY = 0.0f;
-    float activeCamRot = 0.0f;
 };
 
+// Inside namespace ryn::graphics this accessor hides the file-local `state`
+// block of a module that includes this header: such a module reaches its own
+// block there through helpers of its anonymous namespace.
 State& state();
 
 // Loads gluOrtho2D(0, W / zoom, 0, H / zoom) with the window's size and the

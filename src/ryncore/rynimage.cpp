@@ -5,14 +5,16 @@
 
 #include <GL/glew.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
-#include "common/rynassert.h"
+#include "common/rynregistry.h"
 #include "ryncore/rynbatch_internal.h"
 #include "ryncore/ryncamera_internal.h"
-#include "ryncore/ryngraphics_internal.h"
+#include "ryncore/rynfilesystem_internal.h"
 #include "ryncore/rynimage_internal.h"
 #include "ryncore/ryntga_internal.h"
 
@@ -21,28 +23,18 @@ namespace {
 using ryn::graphics::Image;
 using ryn::graphics::kDefaultPivot;
 using ryn::graphics::kMaxSpriteFrames;
-using ryn::graphics::state;
 
 constexpr rynRect kWholePicture = {0.0f, 0.0f, 1.0f, 1.0f};
 
-// Images, sprites, point sprites and render-target pictures count together.
-int nextImageID = 0;
-
-// The records of the registry by identifier, so a draw finds its picture
-// without walking the list (lookups by name still walk it); and the record
-// the last lookup found, tried first: games draw the same picture many times
-// in a row. Both belong to the registry list they were filled from; a new
-// registry (after rynGraphicsInit) never has the same list identifier, so
-// stale entries cannot match.
-struct {
-    int registry = 0;
-    Image* image = nullptr;
-} lastFound;
-
-struct {
-    int registry = 0;
-    std::unordered_map<int, Image*> records;
-} byID;
+struct State {
+    // Drawn from many times a frame: found through an index and the last
+    // record found (games draw the same picture many times in a row);
+    // lookups by name walk.
+    ryn::Registry<Image, ryn::RegistryLookup::Indexed> images;
+    // Images, sprites, point sprites and render-target pictures count
+    // together; never reset: identifiers are never reused.
+    int32_t nextID = 0;
+} state;
 
 bool isPowerOfTwo(int width, int height) {
     return rynMathIsPowerTwo(static_cast<float>(width)) &&
@@ -74,6 +66,36 @@ void takeFrame(Image* image, int frame, rynTgaImage* tga) {
     tga->pixels = nullptr;
 }
 
+// The resource names of a sprite folder's frames: its TGA files in name
+// order, at most kMaxSpriteFrames (the record holds no more). "Ship" names the
+// same folder as "Ship/", and "" the resource folder itself. Entries that are
+// no regular files, such as a sub-folder named "x.tga", are no frames.
+std::vector<std::string> framePaths(const char* folderName) {
+    std::vector<std::string> paths;
+    const int names = rynLinkedListCreate();
+    rynFileSystemQueryFiles(folderName, names, "tga");
+    std::string folder;
+    if (rynLinkedListSize(names) > 0) {
+        folder = folderName;
+        const char last = folder.empty() ? '/' : folder.back();
+        if (last != '/' && last != '\\') {
+            folder += '/';
+        }
+    }
+    for (void* p = rynLinkedListGetFirst(names); p != nullptr; p = rynLinkedListGetNext(names)) {
+        // No fixed buffer: a path too long to open is refused by the reader,
+        // as a picture that cannot be opened is.
+        std::string path = folder + static_cast<const char*>(p);
+        if (paths.size() < static_cast<size_t>(kMaxSpriteFrames) &&
+            ryn::filesystem::isRegularFile(path.c_str())) {
+            paths.push_back(std::move(path));
+        }
+        std::free(p);
+    }
+    rynLinkedListDestroy(names);
+    return paths;
+}
+
 void setWrap(const Image* image, bool scrollable) {
     // Rectangle textures only clamp; asking them to repeat is a GL error.
     if (scrollable && !image->isPowerOfTwo) {
@@ -89,66 +111,35 @@ void setWrap(const Image* image, bool scrollable) {
 
 namespace ryn::graphics {
 
-Image* imageAdd() {
-    Image* image = RYN_CHECK_ALLOC(static_cast<Image*>(std::calloc(1, sizeof(Image))));
-    image->id = nextImageID++;
-    const int registry = state().imageRegistry;
-    rynLinkedListAdd(registry, image);
-    if (byID.registry != registry) {
-        byID.records.clear();
-        byID.registry = registry;
+void imagesInit() {
+    state.images.open();
+}
+
+void imagesDeInit() {
+    if (state.images.isOpen()) {
+        state.images.releaseAll();
     }
-    byID.records[image->id] = image;
-    return image;
+}
+
+Image* imageAdd() {
+    return state.images.create(state.nextID++);
 }
 
 void imageRemove(Image* image) {
-    if (lastFound.image == image) {
-        lastFound.image = nullptr;
-    }
-    if (byID.registry == state().imageRegistry) {
-        byID.records.erase(image->id);
-    }
-    rynLinkedListDel(state().imageRegistry, image);
-    std::free(image);
+    state.images.remove(image);
 }
 
 Image* imageFind(int imgID) {
-    const int registry = state().imageRegistry;
-    if (registry <= 0) {
-        return nullptr;
-    }
-    if (lastFound.image != nullptr && lastFound.registry == registry &&
-        lastFound.image->id == imgID) {
-        return lastFound.image;
-    }
-    // Every record comes through imageAdd: an index of another registry
-    // means this one has none yet.
-    if (byID.registry != registry) {
-        return nullptr;
-    }
-    const auto it = byID.records.find(imgID);
-    if (it == byID.records.end()) {
-        return nullptr;
-    }
-    lastFound.registry = registry;
-    lastFound.image = it->second;
-    return it->second;
+    return state.images.find(imgID);
 }
 
 Image* imageFindByName(const char* name) {
-    const int registry = state().imageRegistry;
-    if (registry <= 0) {
+    if (!state.images.isOpen()) {
         return nullptr;
     }
-    for (void* p = rynLinkedListGetFirst(registry); p != nullptr;
-         p = rynLinkedListGetNext(registry)) {
-        Image* image = static_cast<Image*>(p);
-        if (image->name != nullptr && rynStringEquals(image->name, name)) {
-            return image;
-        }
-    }
-    return nullptr;
+    return state.images.findIf([name](const Image& image) {
+        return image.name != nullptr && rynStringEquals(image.name, name);
+    });
 }
 
 Image* imageCreate(const char* fileName) {
@@ -211,6 +202,8 @@ int rynGraphicsCreateImg(const char* fileName) {
 }
 
 void rynGraphicsDestroyImg(int imgID) {
+    // Only the record goes; its textures stay until the context does (see
+    // imageRemove).
     if (Image* image = ryn::graphics::imageFind(imgID)) {
         ryn::graphics::imageRemove(image);
     }
@@ -222,24 +215,13 @@ int rynGraphicsCreateSprite(const char* folderName) {
     }
     Image* image = ryn::graphics::imageAdd();
     image->name = folderName;
-    const int names = rynLinkedListCreate();
-    rynFileSystemQueryFiles(folderName, names, "tga");
-    // The record holds 50 frames; further files are not loaded.
-    const int count = rynLinkedListSize(names);
-    image->frameCount = count < kMaxSpriteFrames ? count : kMaxSpriteFrames;
-    int frame = 0;
-    for (void* p = rynLinkedListGetFirst(names); p != nullptr; p = rynLinkedListGetNext(names)) {
-        if (frame < image->frameCount) {
-            // No fixed buffer: a path too long to open fails like any missing file.
-            const std::string path = std::string(folderName) + static_cast<const char*>(p);
-            rynTgaImage tga;
-            ryn::graphics::tgaRead(path.c_str(), &tga);
-            takeFrame(image, frame, &tga);
-            ++frame;
-        }
-        std::free(p);
+    const std::vector<std::string> paths = framePaths(folderName);
+    image->frameCount = static_cast<int32_t>(paths.size());
+    for (int frame = 0; frame < image->frameCount; ++frame) {
+        rynTgaImage tga;
+        ryn::graphics::tgaRead(paths[static_cast<size_t>(frame)].c_str(), &tga);
+        takeFrame(image, frame, &tga);
     }
-    rynLinkedListDestroy(names);
     return image->id;
 }
 

@@ -25,12 +25,25 @@ struct Image {
     uint32_t textures[kMaxSpriteFrames];
 };
 
+// Opens the image registry (rynGraphicsInit); releases it with every record
+// still listed (rynGraphicsDeInit), after the render targets. A second
+// release does nothing.
+void imagesInit();
+void imagesDeInit();
+
 // A new zeroed record (no name, no frames) with the next identifier of the
 // shared counter, appended to the registry. The caller fills it in.
 Image* imageAdd();
 
 // Removes a record from the registry and frees it; the only way to remove one
 // (lookups cache the last record found). rynGraphicsDeInit frees the rest.
+//
+// The record's textures are left alive on purpose; they go with the context
+// at rynGraphicsDeInit. A render target's picture can be destroyed as an
+// image while the target lives, and its framebuffer still draws into that
+// texture; a batched run not yet drawn may still use it; and the renderer's
+// state cache would take a new texture given the same name for the one it
+// has bound and skip the bind.
 void imageRemove(Image* image);
 
 // The first record with that identifier or, by name, the first whose name

@@ -12,6 +12,11 @@ namespace {
 
 using ryn::graphics::Image;
 
+struct State {
+    // The colour of the last particle drawn by the running call.
+    const rynColor* lastColor = nullptr;
+} state;
+
 // Sets the point size and, for a known picture, binds it and enables
 // texture-coordinate replacement; the picture, or null to draw nothing.
 // While batching, they draw on their own through the state cache, texturing
@@ -36,12 +41,10 @@ const Image* begin(int imgID, float size) {
     return image;
 }
 
-const rynColor* lastColor = nullptr;
-
 void particle(const rynPoint& position, const rynColor& color) {
     glColor4f(color.red, color.green, color.blue, color.alpha);
     glVertex2f(position.x, position.y);
-    lastColor = &color;
+    state.lastColor = &color;
 }
 
 void end(const Image* image) {
@@ -49,12 +52,12 @@ void end(const Image* image) {
     glDisable(GL_POINT_SPRITE_ARB);
     // While batching, the particles' colours went to GL behind the renderer's
     // back: the last one is the current colour.
-    if (ryn::graphics::batching() && lastColor != nullptr) {
-        ryn::graphics::setCurrentColor(lastColor->red, lastColor->green, lastColor->blue,
-                                       lastColor->alpha);
+    const rynColor* last = state.lastColor;
+    if (ryn::graphics::batching() && last != nullptr) {
+        ryn::graphics::setCurrentColor(last->red, last->green, last->blue, last->alpha);
     }
     ryn::graphics::imageRelease(image);
-    lastColor = nullptr;
+    state.lastColor = nullptr;
 }
 
 } // namespace

@@ -44,8 +44,10 @@ void setSize(Style style, float size) {
 
 // ---- Batching: the same shapes as vertices placed on the CPU -------------------
 
-// The local vertices of the shape being batched, reused from call to call.
-std::vector<rynPoint> shape;
+struct State {
+    // The local vertices of the shape being batched, reused from call to call.
+    std::vector<rynPoint> shape;
+} state;
 
 void put(Vertex& v, const Placement& at, const rynPoint& p) {
     at.place(v, p.x, p.y);
@@ -57,14 +59,14 @@ void put(Vertex& v, const Placement& at, const rynPoint& p) {
 // outline as its closing loop of segments, a fill as quads (rectangles) or
 // as the fan GL splits a polygon into. Sizes are those setSize recorded.
 void emit(Style style, bool quad, const Placement& at, float size) {
-    const int n = static_cast<int>(shape.size());
+    const int n = static_cast<int>(state.shape.size());
     if (style == Style::Point) {
         if (n == 0) {
             return;
         }
         Vertex* v = ryn::graphics::batchAppend(Primitive::Points, 0, 0, size, n);
         for (int i = 0; i < n; ++i) {
-            put(v[i], at, shape[i]);
+            put(v[i], at, state.shape[i]);
         }
     } else if (style == Style::Line) {
         // A loop of one vertex draws nothing; of two, there and back.
@@ -73,13 +75,13 @@ void emit(Style style, bool quad, const Placement& at, float size) {
         }
         Vertex* v = ryn::graphics::batchAppend(Primitive::Lines, 0, 0, size, 2 * n);
         for (int i = 0; i < n; ++i) {
-            put(v[2 * i], at, shape[i]);
-            put(v[2 * i + 1], at, shape[(i + 1) % n]);
+            put(v[2 * i], at, state.shape[i]);
+            put(v[2 * i + 1], at, state.shape[(i + 1) % n]);
         }
     } else if (quad) {
         Vertex* v = ryn::graphics::batchAppend(Primitive::Quads, 0, 0, 0.0f, 4);
         for (int i = 0; i < 4; ++i) {
-            put(v[i], at, shape[static_cast<size_t>(i)]);
+            put(v[i], at, state.shape[static_cast<size_t>(i)]);
         }
     } else {
         if (n < 3) {
@@ -87,9 +89,9 @@ void emit(Style style, bool quad, const Placement& at, float size) {
         }
         Vertex* v = ryn::graphics::batchAppend(Primitive::Triangles, 0, 0, 0.0f, 3 * (n - 2));
         for (int i = 1; i + 1 < n; ++i) {
-            put(v[3 * (i - 1)], at, shape[0]);
-            put(v[3 * (i - 1) + 1], at, shape[static_cast<size_t>(i)]);
-            put(v[3 * (i - 1) + 2], at, shape[static_cast<size_t>(i + 1)]);
+            put(v[3 * (i - 1)], at, state.shape[0]);
+            put(v[3 * (i - 1) + 1], at, state.shape[static_cast<size_t>(i)]);
+            put(v[3 * (i - 1) + 2], at, state.shape[static_cast<size_t>(i + 1)]);
         }
     }
 }
@@ -104,7 +106,7 @@ float sizeOf(Style style) {
 
 void batchRect(Style style, float x, float y, float w, float h, float size, const Placement& at) {
     setSize(style, size);
-    shape.assign({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
+    state.shape.assign({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
     emit(style, true, at, sizeOf(style));
 }
 
@@ -153,10 +155,10 @@ void rotatedRect(Style style, const rynRect* r, float size, float rotation, cons
 void ellipseAt(Style style, float cx, float cy, float w, float h, int segments, float size,
                float ox, float oy, const Placement& at) {
     setSize(style, size);
-    shape.clear();
+    state.shape.clear();
     for (int i = 0; i < segments; ++i) {
         const float t = static_cast<float>(i) * kEllipseSpan / static_cast<float>(segments);
-        shape.push_back({cx + std::cos(t) * w / 2.0f + ox, cy + std::sin(t) * h / 2.0f + oy});
+        state.shape.push_back({cx + std::cos(t) * w / 2.0f + ox, cy + std::sin(t) * h / 2.0f + oy});
     }
     emit(style, false, at, sizeOf(style));
 }
@@ -196,7 +198,7 @@ void rotatedEllipse(Style style, const rynPoint* centre, const rynDimension* dim
 
 void polygon(Style style, int count, const rynPoint* points) {
     if (batching()) {
-        shape.assign(points, points + (count > 0 ? count : 0));
+        state.shape.assign(points, points + (count > 0 ? count : 0));
         emit(style, false, Placement{}, sizeOf(style));
         return;
     }
@@ -211,10 +213,10 @@ void polygon(Style style, int count, const rynPoint* points) {
 // First to last through the list's own cursor, which is left at the end.
 void polygonOfList(Style style, int listID) {
     if (batching()) {
-        shape.clear();
+        state.shape.clear();
         for (void* p = rynLinkedListGetFirst(listID); p != nullptr;
              p = rynLinkedListGetNext(listID)) {
-            shape.push_back(*static_cast<const rynPoint*>(p));
+            state.shape.push_back(*static_cast<const rynPoint*>(p));
         }
         emit(style, false, Placement{}, sizeOf(style));
         return;
@@ -237,7 +239,7 @@ extern "C" {
 void rynGraphicsRenderPoint0(float x, float y, float size) {
     if (batching()) {
         setSize(Style::Point, size);
-        shape.assign({{x, y}});
+        state.shape.assign({{x, y}});
         emit(Style::Point, false, Placement{}, size);
         return;
     }

@@ -5,17 +5,17 @@
 
 #include <GL/glew.h>
 
+#include <cstdint>
 #include <cstdlib>
 
-#include "common/rynassert.h"
+#include "common/rynregistry.h"
 #include "ryncore/rynbatch_internal.h"
-#include "ryncore/ryngraphics_internal.h"
 #include "ryncore/rynimage_internal.h"
+#include "ryncore/rynrendertarget_internal.h"
 
 namespace {
 
 using ryn::graphics::Image;
-using ryn::graphics::state;
 
 constexpr int kWindow = -1;
 
@@ -29,24 +29,32 @@ struct RenderTarget {
     int32_t height;
 };
 
-int nextTargetID = 0;
+struct State {
+    ryn::Registry<RenderTarget> targets;
+    int32_t nextID = 0; // never reset: identifiers are never reused
+} state;
 
+// Null for an identifier that names no target, and before rynGraphicsInit.
 RenderTarget* findTarget(int targetID) {
-    const int registry = state().renderTargetRegistry;
-    if (registry <= 0) {
-        return nullptr;
-    }
-    for (void* p = rynLinkedListGetFirst(registry); p != nullptr;
-         p = rynLinkedListGetNext(registry)) {
-        RenderTarget* target = static_cast<RenderTarget*>(p);
-        if (target->id == targetID) {
-            return target;
-        }
-    }
-    return nullptr;
+    return state.targets.isOpen() ? state.targets.find(targetID) : nullptr;
 }
 
 } // namespace
+
+namespace ryn::graphics {
+
+void renderTargetsInit() {
+    state.targets.open();
+}
+
+void renderTargetsDeInit() {
+    // Target records only name their pictures; the image registry frees those.
+    if (state.targets.isOpen()) {
+        state.targets.releaseAll();
+    }
+}
+
+} // namespace ryn::graphics
 
 extern "C" {
 
@@ -59,16 +67,9 @@ int rynGraphicsCreateRenderingTarget(int width, int height, int colorType) {
     picture->isPowerOfTwo = rynMathIsPowerTwo(static_cast<float>(width)) &&
                             rynMathIsPowerTwo(static_cast<float>(height));
 
-    RenderTarget* target =
-        RYN_CHECK_ALLOC(static_cast<RenderTarget*>(std::calloc(1, sizeof(RenderTarget))));
-    target->pictureID = picture->id;
-    target->width = width;
-    target->height = height;
-
     GLuint framebuffer = 0;
     ryn::graphics::batchDraw();
     glGenFramebuffersEXT(1, &framebuffer);
-    target->framebuffer = framebuffer;
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
                               picture->isPowerOfTwo ? GL_TEXTURE_2D : GL_TEXTURE_RECTANGLE_ARB,
@@ -78,8 +79,11 @@ int rynGraphicsCreateRenderingTarget(int width, int height, int colorType) {
     }
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 
-    target->id = nextTargetID++;
-    rynLinkedListAdd(state().renderTargetRegistry, target);
+    RenderTarget* target = state.targets.create(state.nextID++);
+    target->framebuffer = framebuffer;
+    target->pictureID = picture->id;
+    target->width = width;
+    target->height = height;
     return target->id;
 }
 
@@ -128,8 +132,7 @@ void rynGraphicsDestroyRenderingTarget(int targetID) {
     if (Image* picture = ryn::graphics::imageFind(target->pictureID)) {
         ryn::graphics::imageRemove(picture);
     }
-    rynLinkedListDel(state().renderTargetRegistry, target);
-    std::free(target);
+    state.targets.remove(target);
 }
 
 } // extern "C"

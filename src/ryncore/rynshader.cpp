@@ -11,14 +11,17 @@
 
 #include "common/rynassert.h"
 #include "ryncore/rynbatch_internal.h"
+#include "ryncore/rynfilesystem_internal.h"
 
 namespace {
 
 // The whole text of a resource file, zero-terminated; null when the file
-// cannot be opened. The caller frees it.
+// cannot be opened, which standard error is told (the program is dropped
+// without any other sign). The caller frees it.
 char* readWholeFile(const char* fileName) {
     FILE* file = rynFileSystemOpenFile(fileName, "rt");
     if (file == nullptr) {
+        ryn::filesystem::reportOpenFailure(fileName);
         return nullptr;
     }
     char* text = nullptr;

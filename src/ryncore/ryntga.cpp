@@ -11,6 +11,7 @@
 
 #include "common/rynassert.h"
 #include "ryncore/rynbatch_internal.h"
+#include "ryncore/rynfilesystem_internal.h"
 #include "ryncore/ryntga_internal.h"
 
 namespace {
@@ -95,17 +96,18 @@ void readFrom(FILE* file, rynTgaImage* image) {
         const long entries = h[5] + h[6] * 256;
         skip += entries * ((h[7] + 7) / 8);
     }
-    if (skip > 0 && std::fseek(file, skip, SEEK_CUR) != 0) {
-        return;
-    }
     // At most 65535 x 65535 x 4: more than the size field holds.
     const int64_t size = static_cast<int64_t>(width) * height * bytesPerPixel;
     if (size > INT32_MAX) {
         return;
     }
-    // A file too short for its header's size is refused before allocating.
+    // A file too short for its fields and its header's size is refused before
+    // allocating: a header can ask for 2 GB of pixels.
     const long left = bytesLeft(file);
-    if (left >= 0 && left < size) {
+    if (left >= 0 && static_cast<int64_t>(left) - skip < size) {
+        return;
+    }
+    if (skip > 0 && std::fseek(file, skip, SEEK_CUR) != 0) {
         return;
     }
     uint8_t* pixels = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
@@ -141,8 +143,10 @@ void putShort(uint8_t* at, int16_t value) {
     at[1] = static_cast<uint8_t>(v >> 8);
 }
 
-// The image buffer: the last file loaded for single-pixel reads.
-rynTgaImage buffer = {};
+struct State {
+    // The image buffer: the last file loaded for single-pixel reads.
+    rynTgaImage buffer = {};
+} state;
 
 } // namespace
 
@@ -151,8 +155,11 @@ namespace ryn::graphics {
 void tgaRead(const char* fileName, rynTgaImage* image) {
     std::memset(image, 0, sizeof *image);
     FILE* file = rynFileSystemOpenFile(fileName, "rb");
-    RYN_ASSERT(file!=NULL);
     if (file == nullptr) {
+        // Which picture, and where it was looked for, before the report that
+        // ends the game.
+        ryn::filesystem::reportOpenFailure(fileName);
+        RYN_ASSERT(file!=NULL);
         return;
     }
     readFrom(file, image);
@@ -212,38 +219,39 @@ extern "C" {
 
 void rynImgBufferLoad(const char* fileName) {
     // Each load replaces the last one; its pixels are not leaked.
-    std::free(buffer.pixels);
-    buffer.pixels = nullptr;
-    ryn::graphics::tgaRead(fileName, &buffer);
+    std::free(state.buffer.pixels);
+    state.buffer.pixels = nullptr;
+    ryn::graphics::tgaRead(fileName, &state.buffer);
 }
 
 void rynImgBufferFree(void) {
-    std::free(buffer.pixels);
-    buffer.pixels = nullptr;
+    std::free(state.buffer.pixels);
+    state.buffer.pixels = nullptr;
 }
 
 int rynImgBufferGetWidth(void) {
-    return buffer.width;
+    return state.buffer.width;
 }
 
 int rynImgBufferGetHeight(void) {
-    return buffer.height;
+    return state.buffer.height;
 }
 
 void rynImgBufferGetPixel(int x, int y, rynColor* color) {
     // Outside the picture there is nothing to read: transparent black.
-    if (buffer.pixels == nullptr || x < 0 || y < 0 || x >= buffer.width || y >= buffer.height) {
+    const rynTgaImage& b = state.buffer;
+    if (b.pixels == nullptr || x < 0 || y < 0 || x >= b.width || y >= b.height) {
         *color = rynColor{0.0f, 0.0f, 0.0f, 0.0f};
         return;
     }
-    const uint8_t* p = buffer.pixels + (static_cast<size_t>(y) * static_cast<size_t>(buffer.width) +
-                                        static_cast<size_t>(x)) *
-                                           static_cast<size_t>(buffer.bytesPerPixel);
+    const uint8_t* p = b.pixels + (static_cast<size_t>(y) * static_cast<size_t>(b.width) +
+                                   static_cast<size_t>(x)) *
+                                      static_cast<size_t>(b.bytesPerPixel);
     color->red = p[0] / 255.0f;
     color->green = p[1] / 255.0f;
     color->blue = p[2] / 255.0f;
     // 24-bit pictures read alpha 0, not 1.
-    color->alpha = buffer.bytesPerPixel == 4 ? p[3] / 255.0f : 0.0f;
+    color->alpha = b.bytesPerPixel == 4 ? p[3] / 255.0f : 0.0f;
 }
 
 } // extern "C"

@@ -9,11 +9,12 @@
 namespace ryn::graphics {
 
 // Fills image from the TGA file fileName (relative to the resource folder).
-// A file that cannot be opened fails the assertion "file!=NULL". A file that
-// cannot be read right leaves image without pixels: null pixels and width,
-// height, bytesPerPixel and size 0. Otherwise pixels holds size bytes,
-// bottom row first, red, green, blue (, alpha); the caller frees them with
-// free().
+// A file that cannot be opened is reported on standard error (its name, the
+// path it resolved to, why), then fails the assertion "file!=NULL". A file
+// that cannot be read right leaves image without pixels: null pixels and
+// width, height, bytesPerPixel and size 0. Otherwise pixels holds size
+// bytes, bottom row first, red, green, blue (, alpha); the caller frees them
+// with free().
 void tgaRead(const char* fileName, rynTgaImage* image);
 
 // Writes a 24-bit, bottom-up TGA file of width x height pixels given red,

@@ -1,3 +1,4 @@
+// Cameras: identifiers, setters and getters, and the view and zoom they load.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>

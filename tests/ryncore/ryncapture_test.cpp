@@ -1,3 +1,4 @@
+// Screen capture: the window's pixels written as a TGA file.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>

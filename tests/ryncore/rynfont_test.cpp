@@ -1,3 +1,4 @@
+// Bitmap fonts: glyph cells, advances, sets and placement, read back as pixels.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>

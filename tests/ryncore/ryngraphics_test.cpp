@@ -1,3 +1,5 @@
+// Graphics core: start-up and shutdown, projection, scenes, background and
+// blending, read back from a Mesa context on the test X server.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>

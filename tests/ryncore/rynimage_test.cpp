@@ -1,3 +1,5 @@
+// Images and sprites: loading by name, drawing whole, cropped, mirrored and
+// turned, tinting and blending, frames, scrolling, and bad input.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -258,6 +260,38 @@ TEST_F(Images, SpriteFramesFollowTheFolderListing) {
     EXPECT_EQ(rynGraphicsGetCountOfImgInSprite(empty), 0);
 }
 
+// A folder named without its trailing separator is the same folder, and
+// entries that are no files are no frames; frames stay in name order.
+TEST_F(Images, SpriteFoldersNeedNoSeparatorAndOnlyFilesAreFrames) {
+    const struct {
+        const char* name;   // as the game passes it
+        const char* folder; // on disk
+        bool subFolder;     // "b.tga/" between the frames, holding a picture
+    } cases[] = {
+        {"Ship", "Ship", false},
+        {"Fleet/Ship", "Fleet/Ship", false},
+        {"Mixed/", "Mixed", true},
+        {"Crowd", "Crowd", true},
+    };
+    const rynRect rect = {8, 8, 16, 16};
+    for (const auto& c : cases) {
+        const std::string folder = std::string(c.folder) + "/";
+        put(folder + "a.tga", solid(2, 2, kRed));
+        put(folder + "c.tga", solid(2, 2, kBlue));
+        if (c.subFolder) {
+            put(folder + "b.tga/inner.tga", solid(2, 2, kGreen));
+        }
+        const int sprite = rynGraphicsCreateSprite(c.name);
+        ASSERT_EQ(rynGraphicsGetCountOfImgInSprite(sprite), 2) << c.name;
+        const Pixel order[2] = {kRed, kBlue};
+        for (int frame = 0; frame < 2; ++frame) {
+            clear();
+            rynGraphicsRenderSprite0(sprite, frame, &rect);
+            EXPECT_TRUE(pixelIs(16, 16, order[frame])) << c.name << ", frame " << frame;
+        }
+    }
+}
+
 TEST_F(Images, ASpriteTakesItsFirstFiftyFrames) {
     char name[32];
     for (int i = 0; i < 53; ++i) {
@@ -368,7 +402,7 @@ TEST_F(Images, DestroyedPicturesStayGoneForLookups) {
     EXPECT_TRUE(pixelIs(16, 16, kRed));
 }
 
-TEST(ImagesDeathTest, AMissingFileFailsTheReadersAssertion) {
+TEST(ImagesDeathTest, AMissingFileIsNamedThenFailsTheReadersAssertion) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
@@ -379,7 +413,8 @@ TEST(ImagesDeathTest, AMissingFileFailsTheReadersAssertion) {
             rynFileSystemSetResourcePath("/");
             rynGraphicsCreateImg("no-such-picture.tga");
         },
-        rynTest::assertReport("file!=NULL", "src/ryncore/ryntga"));
+        rynTest::openFailureReport("no-such-picture.tga", "No such file or directory") + "\n" +
+            rynTest::assertReport("file!=NULL", "src/ryncore/ryntga"));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// Point sprites: particles drawn as tinted, screen-aligned squares of a picture.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>

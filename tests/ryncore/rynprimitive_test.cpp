@@ -1,3 +1,4 @@
+// Primitives: the vertices each shape issues, and the pixels it covers.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>

@@ -111,6 +111,25 @@ class ResourceFolder {
     fs::path root_;
 };
 
+// Regex matching text exactly.
+inline std::string literalRegex(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out;
+}
+
+// Regex of the standard-error line that names a resource which could not be
+// opened, the path it resolved to (any folder, ending in the name), and why.
+inline std::string openFailureReport(const std::string& name, const std::string& reason) {
+    return literalRegex("Cannot open \"" + name + "\" (resolved to \"") + "/([^\"]*/)?" +
+           literalRegex(name + "\"): " + reason);
+}
+
 using Pixel = std::array<int, 3>;
 
 // RYN_TEST_BATCHING=1 runs the renderer's tests with batching on: every

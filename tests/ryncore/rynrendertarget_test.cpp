@@ -1,3 +1,4 @@
+// Render targets: scenes drawn into a picture and back onto the window.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>

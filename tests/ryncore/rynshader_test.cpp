@@ -1,3 +1,4 @@
+// GLSL programs: what they draw, uniforms reaching them, and their failures.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -192,11 +193,32 @@ TEST_F(ShaderTest, EachSetterSendsItsComponentsInOrder) {
     }
 }
 
-TEST_F(ShaderTest, FileThatCannotBeOpenedGivesZero) {
+// Zero, and standard error says which file, where it was looked for and why.
+TEST_F(ShaderTest, FileThatCannotBeOpenedGivesZeroAndIsNamed) {
     folder_.write("ok.vert", kVertex);
     folder_.write("ok.frag", kMagenta);
-    EXPECT_EQ(rynGraphicsCreateGLSLShader("missing.vert", "ok.frag"), 0);
-    EXPECT_EQ(rynGraphicsCreateGLSLShader("ok.vert", "missing.frag"), 0);
+    rynTest::fs::create_directories(folder_.root() / "folder.frag");
+    const std::string here = rynTest::fs::current_path().string();
+    const struct {
+        const char* vertex;
+        const char* fragment;
+        std::string report;
+    } cases[] = {
+        {"missing.vert", "ok.frag",
+         "Cannot open \"missing.vert\" (resolved to \"" + here +
+             "/missing.vert\"): No such file or directory\n"},
+        {"ok.vert", "missing.frag",
+         "Cannot open \"missing.frag\" (resolved to \"" + here +
+             "/missing.frag\"): No such file or directory\n"},
+        {"ok.vert", "folder.frag",
+         "Cannot open \"folder.frag\" (resolved to \"" + here +
+             "/folder.frag\"): it is a folder, not a file\n"},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(rynGraphicsCreateGLSLShader(c.vertex, c.fragment), 0) << c.fragment;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.report);
+    }
     // Nothing was put in use: drawing stays fixed-function.
     rynGraphicsSetColor0(0, 1, 0, 1);
     fillWindow();

@@ -1,4 +1,8 @@
+// The TGA reader through the image buffer: pixels, row orders, files other
+// programs write, and files it must reject.
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -217,6 +221,56 @@ TEST_F(Tga, FilesThatCannotBeReadRightAreRejected) {
     }
 }
 
+// The most memory the C library has mapped at once so far, from its own
+// statistics; -1 where they are not its (under a sanitizer's allocator).
+long long peakMappedBytes() {
+    ::testing::internal::CaptureStderr();
+    malloc_stats();
+    const std::string stats = ::testing::internal::GetCapturedStderr();
+    const std::string label = "max mmap bytes";
+    const size_t at = stats.find(label);
+    if (at == std::string::npos) {
+        return -1;
+    }
+    const size_t equals = stats.find('=', at + label.size());
+    return equals == std::string::npos ? -1 : std::atoll(stats.c_str() + equals + 1);
+}
+
+// A header asking for 2 GB of pixels in a file whose image-ID field or colour
+// map already runs past its end: rejected as before, without the 2 GB.
+TEST_F(Tga, FieldsRunningPastTheEndAreRejectedBeforeAllocating) {
+    TgaSpec huge = rynTest::uniformTga(1, 1, {1, 2, 3, 4});
+    huge.width = 65535;
+    huge.height = 8192;
+    TgaSpec longID = huge;
+    longID.id = "ID";
+    std::string idPastTheEnd = tgaBytes(longID);
+    idPastTheEnd[0] = static_cast<char>(255); // 255 bytes of ID, 6 in the file
+    TgaSpec longMap = huge;
+    longMap.colorMapType = 1;
+    longMap.colorMapLength = 65535;
+    longMap.colorMapEntryBits = 32;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"image ID past the end", idPastTheEnd},
+        {"colour map past the end", tgaBytes(longMap)},
+    };
+    // The peak only grows: one reading before both cases.
+    const long long before = peakMappedBytes();
+    if (before < 0 || before > (1LL << 30)) {
+        GTEST_SKIP() << "the C library's mapping statistics are not available";
+    }
+    for (const auto& c : cases) {
+        load("good.tga", tgaBytes(rynTest::uniformTga(4, 4, {1, 2, 3})));
+        load("huge.tga", c.bytes);
+        EXPECT_EQ(rynImgBufferGetWidth(), 0) << c.name;
+        EXPECT_EQ(rynImgBufferGetHeight(), 0) << c.name;
+        EXPECT_LT(peakMappedBytes(), before + (256LL << 20)) << c.name << ": nothing near 2 GB";
+    }
+}
+
 TEST_F(Tga, TheBufferHoldsTheLastLoadAndReadsNothingOutsideIt) {
     load("small.tga", tgaBytes(rynTest::uniformTga(2, 3, {5, 6, 7, 8})));
     load("large.tga", tgaBytes(rynTest::uniformTga(5, 4, {1, 2, 3})));
@@ -233,12 +287,25 @@ TEST_F(Tga, TheBufferHoldsTheLastLoadAndReadsNothingOutsideIt) {
     rynImgBufferFree(); // twice is harmless
 }
 
-TEST(TgaDeathTest, AFileThatCannotBeOpenedFailsItsAssertion) {
+// The report that ends the game follows a line saying which file was asked
+// for, where it was looked for, and why it could not be opened.
+TEST(TgaDeathTest, AFileThatCannotBeOpenedIsNamedThenFailsItsAssertion) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ASSERT_TRUE(rynFileSystemInit());
-    rynFileSystemSetResourcePath("/");
-    EXPECT_DEATH(rynImgBufferLoad("no-such-picture.tga"),
-                 rynTest::assertReport("file!=NULL", "src/ryncore/ryntga"));
+    rynTest::ResourceFolder folder;
+    rynTest::fs::create_directories(folder.root() / "Pictures.tga");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"no-such-picture.tga", "No such file or directory"},
+        {"Pictures.tga", "it is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DEATH(rynImgBufferLoad(c.name),
+                     rynTest::openFailureReport(c.name, c.reason) + "\n" +
+                         rynTest::assertReport("file!=NULL", "src/ryncore/ryntga"))
+            << c.name;
+    }
 }
 
 } // namespace
