@@ -1,6 +1,4 @@
 # Images and sprites drawn from TGA files, read back from GL.
-find_package(SDL2 REQUIRED)
-find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 ryn_add_gtest(ryncore_image_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/rynimage_test.cpp
     LIBS RynCore SDL2::SDL2 OpenGL::GL

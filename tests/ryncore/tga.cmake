@@ -1,6 +1,4 @@
 # TGA reading through the image buffer (no display), and screenshots (display).
-find_package(SDL2 REQUIRED)
-find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 ryn_add_gtest(ryncore_tga_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/ryntga_test.cpp
     LIBS RynCore SDL2::SDL2 OpenGL::GL)
