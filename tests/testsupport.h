@@ -6,16 +6,21 @@
 
 namespace rynTest {
 
-// Regex matching an assertion report for the exact expression text and source.
-inline std::string assertReport(const std::string& expression, const std::string& source) {
-    std::string out = "Assertion failed: ";
-    for (char c : expression + ", file " + source) {
+// Regex matching text exactly.
+inline std::string literalRegex(const std::string& text) {
+    std::string out;
+    for (char c : text) {
         if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) {
             out += '\\';
         }
         out += c;
     }
-    return out + ", line [0-9]+";
+    return out;
+}
+
+// Regex matching an assertion report for the exact expression text and source.
+inline std::string assertReport(const std::string& expression, const std::string& source) {
+    return "Assertion failed: " + literalRegex(expression + ", file " + source) + ", line [0-9]+";
 }
 
 } // namespace rynTest

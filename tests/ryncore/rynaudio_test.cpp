@@ -88,18 +88,6 @@ template <typename Condition> bool waitFor(Condition condition) {
     return true;
 }
 
-// The text as a regex that matches exactly it.
-std::string literal(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out;
-}
-
 // Copies a file into count nested folders named part below base, made one
 // level at a time (a path this long cannot be handed to the system whole).
 // Returns the relative folder, "part/part/.../", or "" on failure.
@@ -391,7 +379,8 @@ TEST_F(Audio, SoundThatCannotBeOpenedIsNamedBeforeTheReport) {
         const std::string said = "Cannot open \"" + c.name + "\" (resolved to \"" + c.resolved +
                                  "\"): " + c.reason + "\n";
         EXPECT_EXIT(rynAudioCreate(c.name.c_str(), false), endsInFailure,
-                    "^" + literal(said) + rynTest::assertReport("FALSE", kSource) + "\n$");
+                    "^" + rynTest::literalRegex(said) + rynTest::assertReport("FALSE", kSource) +
+                        "\n$");
     }
 }
 
@@ -407,7 +396,7 @@ TEST(AudioDeathTest, WithoutAResourceFolderTheSoundIsNamedBeforeTheReport) {
             rynAudioCreate("tone1k.wav", false);
         },
         endsInFailure,
-        "^" + literal("Cannot open \"tone1k.wav\": no resource folder is set\n") +
+        "^" + rynTest::literalRegex("Cannot open \"tone1k.wav\": no resource folder is set\n") +
             rynTest::assertReport("FALSE", kSource) + "\n$");
 }
 

@@ -20,6 +20,7 @@
 
 #include "ryncore.h"
 #include "ryncore/ryntesting.h"
+#include "testsupport.h"
 
 namespace rynTest {
 
@@ -110,18 +111,6 @@ class ResourceFolder {
     fs::path previous_;
     fs::path root_;
 };
-
-// Regex matching text exactly.
-inline std::string literalRegex(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out;
-}
 
 // Regex of the standard-error line that names a resource which could not be
 // opened, the path it resolved to (any folder, ending in the name), and why.
