@@ -128,21 +128,11 @@ Camera* findCamera(int camID) {
     return state.cameras.isOpen() ? state.cameras.find(camID) : nullptr;
 }
 
-void openRegistry() {
-    state.cameras.open();
-    state.defaultCamera = kDefaultCamera;
-    state.activeX = 0.0f;
-    state.activeY = 0.0f;
-    state.activeRotation = 0.0f;
-}
+} // namespace
 
-void releaseRegistry() {
-    if (state.cameras.isOpen()) {
-        state.cameras.releaseAll();
-    }
-}
+namespace ryn::graphics {
 
-void placeObject(float x, float y, float rotation) {
+void applyObjectTransform(float x, float y, float rotation) {
     tmIdentity(state.objectMatrix);
     tmBind(state.objectMatrix);
     // Turning by 0 leaves the axes exactly as they are: no sine to take.
@@ -152,16 +142,6 @@ void placeObject(float x, float y, float rotation) {
     tmSetTranslation(x, y, 0.0f);
     glMatrixMode(GL_MODELVIEW);
     glMultMatrixf(state.objectMatrix);
-}
-
-} // namespace
-
-// Inside this namespace `state` is the shared accessor: what touches the
-// block above goes through the helpers of the anonymous namespace.
-namespace ryn::graphics {
-
-void applyObjectTransform(float x, float y, float rotation) {
-    placeObject(x, y, rotation);
 }
 
 Placement placement(float px, float py, float rotation) {
@@ -176,11 +156,17 @@ Placement placement(float px, float py, float rotation) {
 }
 
 void camerasInit() {
-    openRegistry();
+    state.cameras.open();
+    state.defaultCamera = kDefaultCamera;
+    state.activeX = 0.0f;
+    state.activeY = 0.0f;
+    state.activeRotation = 0.0f;
 }
 
 void camerasDeInit() {
-    releaseRegistry();
+    if (state.cameras.isOpen()) {
+        state.cameras.releaseAll();
+    }
 }
 
 } // namespace ryn::graphics
@@ -294,11 +280,7 @@ void rynGraphicsActiveCam(int camID) {
     }
     // What is pending was placed under the old view.
     ryn::graphics::batchDraw();
-    ryn::graphics::State& shared = ryn::graphics::state();
-    if (camera->zoom != shared.projectionZoom) {
-        shared.projectionZoom = camera->zoom;
-        ryn::graphics::setUpProjection();
-    }
+    ryn::graphics::useProjectionZoom(camera->zoom);
     state.activeX = camera->x;
     state.activeY = camera->y;
     state.activeRotation = camera->rotation;

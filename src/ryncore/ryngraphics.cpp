@@ -14,15 +14,26 @@
 #include "ryncore/rynimage_internal.h"
 #include "ryncore/rynrendertarget_internal.h"
 
-namespace ryn::graphics {
+namespace {
 
-State& state() {
-    static State s;
-    return s;
-}
+struct State {
+    // The GL context on the window; null before rynGraphicsInit, after
+    // rynGraphicsDeInit, and when the window gave none.
+    SDL_GLContext context = nullptr;
+    SDL_Window* contextWindow = nullptr;
+    // Found by rynGraphicsInit and kept after rynGraphicsDeInit.
+    bool supportGLSL = false;
+    bool supportRectTex = false;
+    bool supportPointSprite = false;
+    bool supportFBO = false;
+    // As the game last set it, known or not.
+    int blendingMode = 0;
+    // The zoom the projection was last set up with.
+    float projectionZoom = 1.0f;
+} state;
 
 void setUpProjection() {
-    const float zoom = state().projectionZoom;
+    const float zoom = state.projectionZoom;
     if (!(zoom > 0.0f)) {
         return;
     }
@@ -34,14 +45,23 @@ void setUpProjection() {
     glLoadIdentity();
 }
 
-} // namespace ryn::graphics
+} // namespace
 
-using ryn::graphics::state;
+namespace ryn::graphics {
+
+void useProjectionZoom(float zoom) {
+    if (zoom != state.projectionZoom) {
+        state.projectionZoom = zoom;
+        setUpProjection();
+    }
+}
+
+} // namespace ryn::graphics
 
 extern "C" {
 
 void rynGraphicsInit(void) {
-    ryn::graphics::State& s = state();
+    State& s = state;
     s.contextWindow = static_cast<SDL_Window*>(rynWindowGetDC());
     s.context = s.contextWindow != nullptr ? SDL_GL_CreateContext(s.contextWindow) : nullptr;
     if (s.context != nullptr) {
@@ -61,7 +81,7 @@ void rynGraphicsInit(void) {
 
     ryn::graphics::batchInit();
     glViewport(0, 0, rynWindowGetWidth(), rynWindowGetHeight());
-    ryn::graphics::setUpProjection();
+    setUpProjection();
 
     ryn::graphics::imagesInit();
     ryn::graphics::fontsInit();
@@ -76,7 +96,7 @@ void rynGraphicsDeInit(void) {
     ryn::graphics::renderTargetsDeInit();
     ryn::graphics::fontsDeInit();
     ryn::graphics::imagesDeInit();
-    ryn::graphics::State& s = state();
+    State& s = state;
     if (s.context != nullptr) {
         // Textures, display lists, framebuffers and programs go with the context.
         SDL_GL_MakeCurrent(nullptr, nullptr);
@@ -87,19 +107,19 @@ void rynGraphicsDeInit(void) {
 }
 
 bool rynGraphicsIsSupportGLSL(void) {
-    return state().supportGLSL;
+    return state.supportGLSL;
 }
 
 bool rynGraphicsIsSupportRectTex(void) {
-    return state().supportRectTex;
+    return state.supportRectTex;
 }
 
 bool rynGraphicsIsSupportPointSprite(void) {
-    return state().supportPointSprite;
+    return state.supportPointSprite;
 }
 
 bool rynGraphicsIsSupportFBOSupport(void) {
-    return state().supportFBO;
+    return state.supportFBO;
 }
 
 void rynGraphicsBeginScene(void) {
@@ -141,7 +161,7 @@ void rynGraphicsSetColor1(const rynColor* color) {
 }
 
 void rynGraphicsSetBlendingMode(int mode) {
-    state().blendingMode = mode;
+    state.blendingMode = mode;
     bool enabled = true;
     GLenum source = GL_ZERO;
     GLenum destination = GL_ZERO;
@@ -179,7 +199,7 @@ void rynGraphicsSetBlendingMode(int mode) {
 }
 
 int rynGraphicsGetBlendingMode(void) {
-    return state().blendingMode;
+    return state.blendingMode;
 }
 
 } // extern "C"
