@@ -4,7 +4,7 @@ RYN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 RYN_PACKAGES=(
     build-essential cmake pkg-config clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libglew-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+    libsdl2-dev libsdl2-image-dev libimgui-dev libglew-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
     libbox2d-dev libsndfile1-dev libkissfft-dev libfreetype-dev fonts-dejavu-core
     xvfb xauth xdotool x11-utils
     imagemagick lame sox
