@@ -189,8 +189,10 @@ bool restartDecoder(Stream& stream) {
     stream.closeDecoder();
     const StreamSource& source = *stream.source;
     SF_INFO info;
+    // The file as it is now: one cut short since shows as changed at once.
+    struct stat st;
     stream.view.fd = source.fd;
-    stream.view.size = source.fileBytes;
+    stream.view.size = fstat(source.fd, &st) == 0 ? st.st_size : source.fileBytes;
     stream.decoder = openView(&stream.view, &info);
     if (stream.decoder == nullptr) {
         fail(stream, std::string("its file cannot be read again (") + sf_strerror(nullptr) + ")");
