@@ -304,7 +304,21 @@ bool resampledFrame(Stream& stream, int64_t j, float* out) {
     if (last >= 0 && !ensureInput(stream, last, std::max<int64_t>(first, 0))) {
         return false;
     }
-    for (int c = 0; c < source.channels; c++) {
+    const int kept = source.channels;
+    if (first >= stream.windowStart &&
+        first + kernel.taps <= stream.windowStart + stream.windowCount) {
+        // Every term in the window, none wrapped: the common case, made quick.
+        for (int c = 0; c < kept; c++) {
+            const float* src = &stream.window[(first - stream.windowStart) * kept + c];
+            float acc = 0.0f;
+            for (int t = 0; t < kernel.taps; t++) {
+                acc += stream.coeffs[t] * src[t * kept];
+            }
+            out[c] = acc;
+        }
+        return true;
+    }
+    for (int c = 0; c < kept; c++) {
         float acc = 0.0f;
         for (int t = 0; t < kernel.taps; t++) {
             int64_t k = first + t;
