@@ -3,7 +3,10 @@
 // - mixing N voices, per second of 48 kHz output, in device-sized blocks;
 // - one rynAudioUpdate, which computes the 512-value spectrum;
 // - creating a sound, per second of audio in the file (decoding and
-//   conversion to the output's rate), for WAV and MP3.
+//   conversion to the output's rate), for WAV and MP3;
+// each on the whole-file path and on the streamed one (the worker decoding
+// ahead; the manual clock waits for it, so mixing a stream includes its
+// decoding, and creating one reads its header only).
 // The sound files are written at start-up into a scratch folder.
 #include <benchmark/benchmark.h>
 
@@ -28,6 +31,7 @@ constexpr int kOutputRate = 48000;
 constexpr int kDeviceBlock = 512;
 constexpr int kFileRate = 44100;
 constexpr int kFileSeconds = 10;
+constexpr double kNever = 1e9; // a streaming threshold no sound is longer than
 
 // Stereo music-like material: two tones a fifth apart and a little noise.
 bool writeSound(const fs::path& path, int format) {
@@ -82,9 +86,11 @@ Scratch& scratch() {
     return s;
 }
 
-// Audio started for one benchmark, with `voices` looping plays of the music.
+// Audio started for one benchmark, with `voices` looping plays of the music,
+// whole or streamed.
 struct Session {
-    explicit Session(int voices) {
+    Session(int voices, bool streamed) {
+        rynTestingAudioSetStreamThreshold(streamed ? 0.0 : kNever);
         rynAudioInit();
         const int32_t music = rynAudioCreate("music.wav", true);
         for (int i = 0; i < voices; i++) {
@@ -100,7 +106,7 @@ void BM_MixPerSecondOfAudio(benchmark::State& state) {
         return;
     }
     const int voices = static_cast<int>(state.range(0));
-    Session session(voices);
+    Session session(voices, state.range(1) != 0);
     if (rynTestingAudioCountPlaying() != voices) {
         state.SkipWithError("voices did not start");
         return;
@@ -114,14 +120,18 @@ void BM_MixPerSecondOfAudio(benchmark::State& state) {
     // times faster than real time the mixer runs.
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_MixPerSecondOfAudio)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixPerSecondOfAudio)
+    ->ArgNames({"voices", "streamed"})
+    ->ArgsProduct({{1, 8, 32}, {0, 1}})
+    ->UseRealTime() // a stream's decoding runs on the worker, outside this thread's CPU time
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SpectrumUpdate(benchmark::State& state) {
     if (!scratch().ready) {
         state.SkipWithError("no sound files");
         return;
     }
-    Session session(32);
+    Session session(32, false);
     rynTestingAudioAdvance(4096);
     for (auto _ : state) {
         rynAudioUpdate();
@@ -130,12 +140,12 @@ void BM_SpectrumUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_SpectrumUpdate)->Unit(benchmark::kMicrosecond);
 
-void BM_CreatePerSecondOfAudio(benchmark::State& state, const char* name) {
+void BM_CreatePerSecondOfAudio(benchmark::State& state, const char* name, bool streamed) {
     if (!scratch().ready) {
         state.SkipWithError("no sound files");
         return;
     }
-    Session session(0);
+    Session session(0, streamed);
     for (auto _ : state) {
         const int32_t id = rynAudioCreate(name, false);
         state.PauseTiming();
@@ -152,12 +162,18 @@ void BM_CreatePerSecondOfAudio(benchmark::State& state, const char* name) {
 }
 // Identifiers are never reused and only 768 sounds load per run: a fixed
 // count of loads keeps the whole run within the table.
-BENCHMARK_CAPTURE(BM_CreatePerSecondOfAudio, wav, "music.wav")
+BENCHMARK_CAPTURE(BM_CreatePerSecondOfAudio, wav, "music.wav", false)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CreatePerSecondOfAudio, mp3, "music.mp3")
+BENCHMARK_CAPTURE(BM_CreatePerSecondOfAudio, mp3, "music.mp3", false)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CreatePerSecondOfAudio, wav_streamed, "music.wav", true)
+    ->Iterations(20)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CreatePerSecondOfAudio, mp3_streamed, "music.mp3", true)
+    ->Iterations(20)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

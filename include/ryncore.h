@@ -474,8 +474,8 @@ RYN_API void rynGraphicsRenderPointSprite1(int imgID, float size, int count,
 RYN_API void rynGraphicsRenderPointSprite2(int imgID, float size, int listID);
 
 /* ---- Audio ------------------------------------------------------------------
- * Sounds are loaded whole from the resource folder (WAV, FLAC, Ogg Vorbis,
- * MP3) and named by identifiers 0, 1, 2... that are never reused. Every play
+ * Sounds are loaded from the resource folder (WAV, FLAC, Ogg Vorbis,
+ * MP3; long ones are streamed, see below) and named by identifiers 0, 1, 2... that are never reused. Every play
  * goes into one channel group, of which rynAudioUpdate (once per engine
  * frame) refreshes a spectrum: 512 magnitudes of the left channel's last
  * 1,024 samples, bin i covering i * (output rate / 1024) Hz, a full-scale
@@ -499,6 +499,21 @@ RYN_API void rynAudioUpdate(void);
 /* The module's 512 values: the same address for the whole run, all 0 before
  * the first update, rewritten by every update. */
 RYN_API float* rynAudioGetSpectrum(void);
+
+/* ---- Streaming (extension) ---------------------------------------------------
+ * No functions of its own; it changes only what the calls above cost. A sound
+ * longer than 5 s of its file is not decoded at rynAudioCreate, which reads
+ * its header only (so creation takes the same short time whatever the
+ * length); each play of it decodes a little ahead on a worker thread into a
+ * buffer of its own of about 0.7 s, so memory grows with the plays, not with
+ * the length. It plays the same samples as a sound loaded whole, loops without
+ * a gap, and counts among the 32 plays and in the spectrum like any other.
+ * rynAudioStop frees its plays' buffers at once; a play that ends frees its
+ * buffer at the next rynAudioUpdate; rynAudioDeInit stops the worker. Should
+ * the worker fall behind, the part it misses plays as silence and the play
+ * keeps time. Should the file fail mid-play (cut short, unreadable), that
+ * play stops with a line on standard error naming the file and why; the game
+ * goes on. Shorter sounds are loaded whole, as before. */
 
 #ifdef __cplusplus
 }

@@ -1,10 +1,12 @@
-// Audio: sounds loaded whole from the resource folder, played into one
-// channel group, and the spectrum of that group refreshed once per frame, on
-// the sound layer of rynaudio_internal.h. Also the audio testing hooks.
+// Audio: sounds from the resource folder (short ones loaded whole, long ones
+// streamed), played into one channel group, and the spectrum of that group
+// refreshed once per frame, on the sound layer of rynaudio_internal.h. Also
+// the audio testing hooks.
 #include "ryncore.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "common/rynassert.h"
 #include "ryncore/rynaudio_internal.h"
@@ -83,8 +85,11 @@ Result createSound(const char* name, bool loop, ryn::audio::Sound** sound) {
         ryn::filesystem::reportOpenFailure(name);
         return Result::FileBad;
     }
+    // What a stream whose file fails mid-play is called in its message.
+    const std::string label = "\"" + std::string(name) + "\" (resolved to \"" +
+                              ryn::filesystem::resolvedPath(name) + "\")";
     const Result created =
-        ryn::audio::createSound(state.playback.system, file,
+        ryn::audio::createSound(state.playback.system, file, label.c_str(),
                                 loop ? ryn::audio::kModeLoop : ryn::audio::kModeDefault, sound);
     std::fclose(file);
     return created;
@@ -241,6 +246,57 @@ int32_t rynTestingAudioCountPlaying(void) {
         return 0;
     }
     return count;
+}
+
+void rynTestingAudioSetStreamThreshold(double seconds) {
+    ryn::audio::setTestingStreamThreshold(seconds);
+}
+
+void rynTestingAudioMix(int32_t frames, float* out) {
+    if (state.playback.group != nullptr && frames > 0) {
+        ryn::audio::mixSilentOutput(state.playback.system, frames, out);
+    }
+}
+
+void rynTestingAudioHoldStreams(bool held) {
+    if (state.playback.group != nullptr) {
+        ryn::audio::holdStreaming(state.playback.system, held);
+    }
+}
+
+bool rynTestingAudioIsStreamed(int32_t id) {
+    bool streamed = false;
+    return soundInSlot(id) &&
+           ryn::audio::isSoundStreamed(state.playback.sounds[id], &streamed) == Result::Ok &&
+           streamed;
+}
+
+namespace {
+
+ryn::audio::StreamingFacts streamingFacts() {
+    ryn::audio::StreamingFacts facts;
+    if (state.playback.group != nullptr) {
+        ryn::audio::streamingFacts(state.playback.system, &facts);
+    }
+    return facts;
+}
+
+} // namespace
+
+int32_t rynTestingAudioCountStreams(void) {
+    return streamingFacts().streams;
+}
+
+int64_t rynTestingAudioGetStreamBytes(void) {
+    return streamingFacts().streamBytes;
+}
+
+int64_t rynTestingAudioCountUnderruns(void) {
+    return streamingFacts().underruns;
+}
+
+int64_t rynTestingAudioGetDecodedFrames(void) {
+    return streamingFacts().decodedFrames;
 }
 
 int32_t rynTestingAudioCountChannelSlots(void) {

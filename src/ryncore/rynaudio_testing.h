@@ -9,6 +9,12 @@
  * rynTestingAudioAdvance, never with the clock.
  * rynTestingAudioSetVersion makes the sound layer report the given version
  * (0: its own) from the next rynAudioInit on.
+ * rynTestingAudioSetStreamThreshold sets, for the sounds created after it,
+ * the length in seconds of its file above which a sound streams: 0 streams
+ * every sound, a huge value none, a negative one restores the engine's 5 s.
+ * On the manual clock the silent output waits for the streams' worker before
+ * it mixes, so that what plays is exact; rynTestingAudioHoldStreams(true)
+ * stops the worker (and that wait), so that streams run dry and underrun.
  *
  * Queries answer 0 or false while audio is not running. */
 #ifndef RYN_RYNCORE_AUDIO_TESTING_H
@@ -37,6 +43,22 @@ RYN_API int64_t rynTestingAudioGetMixedFrames(void);
 RYN_API int32_t rynTestingAudioCountPlaying(void);
 /* Channel slots ever taken (they are never emptied). */
 RYN_API int32_t rynTestingAudioCountChannelSlots(void);
+
+RYN_API void rynTestingAudioSetStreamThreshold(double seconds);
+/* Like rynTestingAudioAdvance, but mixes every frame and copies the mix to
+ * out: frames stereo frames, left then right. */
+RYN_API void rynTestingAudioMix(int32_t frames, float* out);
+RYN_API void rynTestingAudioHoldStreams(bool held);
+/* Whether sound id streams (false for an identifier without a sound). */
+RYN_API bool rynTestingAudioIsStreamed(int32_t id);
+/* Plays of streamed sounds holding a stream (one that has ended gives it
+ * back at the next rynAudioUpdate), and the bytes of their buffers. */
+RYN_API int32_t rynTestingAudioCountStreams(void);
+RYN_API int64_t rynTestingAudioGetStreamBytes(void);
+/* Mixed blocks in which a stream had fewer frames than its play needed. */
+RYN_API int64_t rynTestingAudioCountUnderruns(void);
+/* Frames decoded from sound files since rynAudioInit, whole or streamed. */
+RYN_API int64_t rynTestingAudioGetDecodedFrames(void);
 
 #ifdef __cplusplus
 }

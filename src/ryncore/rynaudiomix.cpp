@@ -1,6 +1,7 @@
 // The sound layer's mixer: the system and its voices, groups and sounds,
 // mixing them block by block for the device or the silent output, and the
-// layer's calls (see rynaudio_internal.h).
+// layer's calls (see rynaudio_internal.h). Streamed voices read their
+// stream's ring (rynaudiostream.cpp).
 #include <SDL.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "ryncore/rynaudiomix_internal.h"
+#include "ryncore/rynaudiostream_internal.h"
 
 namespace {
 
@@ -30,7 +32,15 @@ struct State {
 
 void freeSound(Sound* sound) {
     std::free(sound->samples);
-    delete sound;
+    delete sound; // a streamed sound's file closes with its last stream
+}
+
+// Main thread: frees streams taken off their voices (under the device lock,
+// so that the mixer no longer reaches them).
+void closeStreams(System* system, const std::vector<Stream*>& streams) {
+    for (Stream* stream : streams) {
+        closeStream(system, stream);
+    }
 }
 
 // ---- Mixing (device thread, or the main thread for the silent output) ------
@@ -39,9 +49,29 @@ bool voiceSounding(const Voice& voice) {
     return voice.sound != nullptr && !voice.finished;
 }
 
+// A streamed voice: its stream's next frames, up to the sound's end unless it
+// loops (the stream has the loop's seam in it already).
+void mixStreamVoice(System* system, Voice& voice, float* dst, int n) {
+    const Sound* sound = voice.sound;
+    const int64_t count = sound->loop ? n : std::min<int64_t>(n, sound->frames - voice.position);
+    if (count > 0 && !mixStream(system, voice.stream, dst, static_cast<int>(count))) {
+        voice.finished = true; // its file failed: the play stops
+        return;
+    }
+    voice.position =
+        sound->loop ? (voice.position + count) % sound->frames : voice.position + count;
+    if (!sound->loop && voice.position >= sound->frames) {
+        voice.finished = true;
+    }
+}
+
 // Adds n frames of the voice into dst (stereo). A mono sound goes to both
 // sides at full level, so it sounds as loud as in its file.
-void mixVoice(Voice& voice, float* dst, int n) {
+void mixVoice(System* system, Voice& voice, float* dst, int n) {
+    if (voice.stream != nullptr) {
+        mixStreamVoice(system, voice, dst, n);
+        return;
+    }
     const Sound* sound = voice.sound;
     int done = 0;
     while (done < n) {
@@ -83,6 +113,11 @@ void skipFrames(System* system, int64_t frames) {
             continue;
         }
         const Sound* sound = voice.sound;
+        if (voice.stream != nullptr) {
+            const int64_t passed =
+                sound->loop ? frames : std::min(frames, sound->frames - voice.position);
+            skipStream(voice.stream, passed);
+        }
         if (sound->loop && sound->frames > 0) {
             voice.position = (voice.position + frames % sound->frames) % sound->frames;
         } else {
@@ -104,6 +139,9 @@ void advanceSilent(System* system, int64_t frames) {
     }
     while (frames > 0) {
         const int n = static_cast<int>(std::min<int64_t>(frames, kBlockFrames));
+        if (system->manualClock) {
+            waitForStreams(system, n);
+        }
         mixBlock(system, system->scratch, n);
         frames -= n;
     }
@@ -155,7 +193,7 @@ void mixBlock(System* system, float* out, int n) {
     }
     for (Voice& voice : system->voices) {
         if (voiceSounding(voice)) {
-            mixVoice(voice, voice.group != nullptr ? voice.group->block : out, n);
+            mixVoice(system, voice, voice.group != nullptr ? voice.group->block : out, n);
         }
     }
     for (Group* group : system->groups) {
@@ -233,7 +271,8 @@ Result createGroup(System* system, const char* name, Group** group) {
     return Result::Ok;
 }
 
-Result createSound(System* system, std::FILE* file, uint32_t mode, Sound** sound) {
+Result createSound(System* system, std::FILE* file, const char* label, uint32_t mode,
+                   Sound** sound) {
     if (sound != nullptr) {
         *sound = nullptr;
     }
@@ -243,16 +282,37 @@ Result createSound(System* system, std::FILE* file, uint32_t mode, Sound** sound
     if (!system->initialised) {
         return Result::Uninitialized;
     }
-    Decoded decoded;
-    Result result = decodeFile(file, &decoded);
+    const bool loop = (mode & kModeLoop) != 0;
+    std::shared_ptr<StreamSource> source;
+    Result result = probeStream(file, label, loop, system->rate, &source);
     if (result != Result::Ok) {
         return result;
     }
+    if (source != nullptr) {
+        auto* created = new (std::nothrow) Sound();
+        if (created == nullptr) {
+            return Result::Memory;
+        }
+        created->system = system;
+        created->channels = source->channels;
+        created->frames = source->frames;
+        created->loop = loop;
+        created->source = std::move(source);
+        DeviceLock lock(system);
+        system->sounds.push_back(created);
+        *sound = created;
+        return Result::Ok;
+    }
+    Decoded decoded;
+    result = decodeFile(file, &decoded);
+    if (result != Result::Ok) {
+        return result;
+    }
+    system->decodedFrames.fetch_add(decoded.frames, std::memory_order_relaxed);
     float* samples = decoded.samples;
     const int channels = decoded.channels;
     int64_t frames = decoded.frames;
     const int fileRate = decoded.rate;
-    const bool loop = (mode & kModeLoop) != 0;
     if (fileRate != system->rate && frames > 0) {
         float* converted = nullptr;
         int64_t convertedFrames = 0;
@@ -295,21 +355,51 @@ Result playSound(System* system, Sound* sound, Channel* channel) {
     }
     // Start on the clock's present, not at the last update.
     catchUp(system);
-    DeviceLock lock(system);
-    for (size_t i = 0; i < system->voices.size(); i++) {
-        Voice& voice = system->voices[i];
-        if (voiceSounding(voice)) {
-            continue;
+    auto freeVoice = [system]() -> Voice* {
+        for (Voice& voice : system->voices) {
+            if (!voiceSounding(voice)) {
+                return &voice;
+            }
         }
-        voice.generation = nextGeneration(voice.generation);
-        voice.sound = sound;
-        voice.position = 0;
-        voice.finished = false;
-        voice.group = nullptr;
-        *channel = (voice.generation << kVoiceBits) | static_cast<uint32_t>(i);
-        return Result::Ok;
+        return nullptr;
+    };
+    Stream* stream = nullptr;
+    if (sound->source != nullptr) {
+        {
+            DeviceLock lock(system);
+            if (freeVoice() == nullptr) {
+                return Result::NoFreeVoice; // refused before any decoding
+            }
+        }
+        // Primed before the voice sounds, outside the lock: the device plays on.
+        stream = openStream(system, sound->source);
+        if (stream == nullptr) {
+            return Result::Memory;
+        }
     }
-    return Result::NoFreeVoice;
+    Stream* previous = nullptr;
+    {
+        DeviceLock lock(system);
+        // Only this thread takes voices, so the free one found above is still free.
+        Voice* voice = freeVoice();
+        if (voice != nullptr) {
+            previous = voice->stream;
+            voice->generation = nextGeneration(voice->generation);
+            voice->sound = sound;
+            voice->position = 0;
+            voice->finished = false;
+            voice->group = nullptr;
+            voice->stream = stream;
+            const auto index = static_cast<uint32_t>(voice - system->voices.data());
+            *channel = (voice->generation << kVoiceBits) | index;
+        } else {
+            previous = stream;
+        }
+    }
+    if (previous != nullptr) {
+        closeStream(system, previous);
+    }
+    return *channel != kNoChannel ? Result::Ok : Result::NoFreeVoice;
 }
 
 Result setChannelGroup(System* system, Channel channel, Group* group) {
@@ -343,6 +433,7 @@ Result releaseSound(Sound* sound) {
         return Result::InvalidParam;
     }
     System* system = sound->system;
+    std::vector<Stream*> streams;
     {
         DeviceLock lock(system);
         for (Voice& voice : system->voices) {
@@ -351,11 +442,16 @@ Result releaseSound(Sound* sound) {
                 voice.finished = false;
                 voice.group = nullptr;
                 voice.generation = nextGeneration(voice.generation);
+                if (voice.stream != nullptr) {
+                    streams.push_back(voice.stream);
+                    voice.stream = nullptr;
+                }
             }
         }
         auto& sounds = system->sounds;
         sounds.erase(std::remove(sounds.begin(), sounds.end(), sound), sounds.end());
     }
+    closeStreams(system, streams);
     freeSound(sound);
     return Result::Ok;
 }
@@ -368,6 +464,20 @@ Result updateSystem(System* system) {
         return Result::Uninitialized;
     }
     catchUp(system);
+    // Plays of streamed sounds that have ended give their memory back.
+    if (system->streaming != nullptr) {
+        std::vector<Stream*> ended;
+        {
+            DeviceLock lock(system);
+            for (Voice& voice : system->voices) {
+                if (voice.stream != nullptr && !voiceSounding(voice)) {
+                    ended.push_back(voice.stream);
+                    voice.stream = nullptr;
+                }
+            }
+        }
+        closeStreams(system, ended);
+    }
     return Result::Ok;
 }
 
@@ -376,10 +486,12 @@ Result closeSystem(System* system) {
         return Result::InvalidParam;
     }
     closeOutput(system);
+    stopStreaming(system); // joins the worker; frees every stream
     for (Voice& voice : system->voices) {
         voice.sound = nullptr;
         voice.group = nullptr;
         voice.finished = false;
+        voice.stream = nullptr;
     }
     system->initialised = false;
     return Result::Ok;
@@ -448,6 +560,56 @@ Result advanceSilentOutput(System* system, int64_t frames) {
     }
     advanceSilent(system, frames);
     system->clockFrames += frames;
+    return Result::Ok;
+}
+
+Result mixSilentOutput(System* system, int64_t frames, float* out) {
+    if (system == nullptr || frames < 0 || (out == nullptr && frames > 0)) {
+        return Result::InvalidParam;
+    }
+    if (!system->initialised) {
+        return Result::Uninitialized;
+    }
+    if (!system->silent) {
+        return Result::InvalidParam;
+    }
+    for (int64_t done = 0; done < frames;) {
+        const int n = static_cast<int>(std::min<int64_t>(frames - done, kBlockFrames));
+        if (system->manualClock) {
+            waitForStreams(system, n);
+        }
+        mixBlock(system, out + 2 * done, n);
+        done += n;
+    }
+    system->clockFrames += frames;
+    return Result::Ok;
+}
+
+Result streamingFacts(System* system, StreamingFacts* facts) {
+    if (system == nullptr || facts == nullptr) {
+        return Result::InvalidParam;
+    }
+    const StreamStats stats = streamStats(system);
+    facts->streams = stats.streams;
+    facts->streamBytes = stats.bytes;
+    facts->underruns = system->underruns.load(std::memory_order_relaxed);
+    facts->decodedFrames = system->decodedFrames.load(std::memory_order_relaxed);
+    return Result::Ok;
+}
+
+Result isSoundStreamed(Sound* sound, bool* streamed) {
+    if (sound == nullptr || streamed == nullptr) {
+        return Result::InvalidParam;
+    }
+    *streamed = sound->source != nullptr;
+    return Result::Ok;
+}
+
+Result holdStreaming(System* system, bool held) {
+    if (system == nullptr) {
+        return Result::InvalidParam;
+    }
+    holdStreams(system, held);
     return Result::Ok;
 }
 

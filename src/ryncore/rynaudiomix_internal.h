@@ -1,15 +1,18 @@
 // The sound layer's records and the steps its files do for one another
 // (hidden, never exported): mixing (rynaudiomix.cpp), the output device
 // (rynaudiooutput.cpp), decoding (rynaudiodecode.cpp), resampling
-// (rynaudioresample.cpp) and spectra (rynaudiospectrum.cpp).
+// (rynaudioresample.cpp), spectra (rynaudiospectrum.cpp) and streams
+// (rynaudiostream.cpp, rynaudiostream_internal.h).
 #ifndef RYN_RYNCORE_AUDIOMIX_INTERNAL_H
 #define RYN_RYNCORE_AUDIOMIX_INTERNAL_H
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,12 +28,17 @@ constexpr int kHistoryFrames = 8192;
 // answer 44.1 kHz instead.
 constexpr int kPreferredRate = 48000;
 
+struct StreamSource;
+struct Stream;
+struct StreamWorker;
+
 struct Sound {
     System* system = nullptr;
     float* samples = nullptr; // interleaved, one or two channels, at the output's rate
     int channels = 1;
     int64_t frames = 0;
     bool loop = false;
+    std::shared_ptr<StreamSource> source; // a streamed sound: no samples, a stream per play
 };
 
 struct Voice {
@@ -39,6 +47,7 @@ struct Voice {
     bool finished = false;  // reached its end; free for the next play
     uint32_t generation = 0;
     Group* group = nullptr;
+    Stream* stream = nullptr; // the play of a streamed sound; kept until the voice is reused
 };
 
 // The transform's workspace of one group (rynaudiospectrum.cpp).
@@ -69,6 +78,11 @@ struct System {
     std::chrono::steady_clock::time_point clockStart;
     int64_t clockFrames = 0;
     float scratch[2 * kBlockFrames];
+    StreamWorker* streaming = nullptr; // started by the first streamed play
+    // Blocks in which a stream had fewer frames than its voice played, and
+    // frames decoded from sound files, since the system was created.
+    std::atomic<int64_t> underruns{0};
+    std::atomic<int64_t> decodedFrames{0};
 };
 
 // Holds the device (and so its mixing thread) off the shared state.
@@ -109,6 +123,24 @@ struct Decoded {
     int rate = 0;
 };
 Result decodeFile(std::FILE* file, Decoded* decoded);
+
+// The resampling kernel between two rates, tabulated once. Output frame j
+// is the sum over t of coeffs[t] * input frame (first + t), taps terms in
+// that order (terms outside the input skipped, or wrapped round for a
+// periodic sound); resample() and the streams both compute it so, which
+// keeps a streamed sound's samples those of the whole-file path.
+struct Kernel {
+    Kernel(int fromRate, int toRate);
+    int64_t outputFrames(int64_t inFrames) const;
+    // Fills coeffs (taps values) for output frame j; returns first.
+    int64_t coefficients(int64_t j, float* coeffs) const;
+
+    int fromRate;
+    int toRate;
+    int reach = 0; // taps reach from first = base + 1 - reach to base + reach
+    int taps = 0;
+    std::vector<float> table;
+};
 
 // The frames converted from one rate to another; a periodic (looping) sound
 // is read as repeating, so its seam stays clean. out is the caller's to free.

@@ -11,7 +11,9 @@ set(RYN_AUDIO_FIXTURE_FILES
     ${RYN_AUDIO_FIXTURES}/tone1k.wav ${RYN_AUDIO_FIXTURES}/tone1k.mp3
     ${RYN_AUDIO_FIXTURES}/tone1k.ogg ${RYN_AUDIO_FIXTURES}/tone1k.flac
     ${RYN_AUDIO_FIXTURES}/blip.wav ${RYN_AUDIO_FIXTURES}/fullscale1500.wav
-    ${RYN_AUDIO_FIXTURES}/left1k_right3k.wav)
+    ${RYN_AUDIO_FIXTURES}/left1k_right3k.wav
+    ${RYN_AUDIO_FIXTURES}/long8.wav ${RYN_AUDIO_FIXTURES}/long8.mp3
+    ${RYN_AUDIO_FIXTURES}/long8.flac ${RYN_AUDIO_FIXTURES}/long60.flac)
 add_custom_command(
     OUTPUT ${RYN_AUDIO_FIXTURE_FILES}
     COMMAND ${RYN_SOX} -D -n -r 44100 -c 1 -b 16 tone1k.wav synth 0.5 sine 1000 vol 0.5
@@ -22,6 +24,11 @@ add_custom_command(
     COMMAND ${RYN_SOX} -D -n -r 48000 -c 1 -b 24 fullscale1500.wav synth 0.5 sine 1500
     COMMAND ${RYN_SOX} -D -n -r 48000 -c 2 -b 16 left1k_right3k.wav
             synth 0.5 sine 1000 sine 3000 vol 0.5
+    # Longer than the 5 s from which sounds stream.
+    COMMAND ${RYN_SOX} -D -n -r 44100 -c 1 -b 16 long8.wav synth 8 sine 440 vol 0.5
+    COMMAND ${RYN_LAME} --quiet long8.wav long8.mp3
+    COMMAND ${RYN_SOX} -D -n -r 44100 -c 2 -b 16 long8.flac synth 8 sine 440 sine 660 vol 0.5
+    COMMAND ${RYN_SOX} -D -n -r 44100 -c 2 -b 16 long60.flac synth 60 sine 440 sine 660 vol 0.5
     WORKING_DIRECTORY ${RYN_AUDIO_FIXTURES}
     COMMENT "Tone files for the audio tests"
     VERBATIM)
@@ -33,3 +40,11 @@ ryn_add_gtest(ryncore_audio_tests
 target_compile_definitions(ryncore_audio_tests PRIVATE
                            RYN_AUDIO_FIXTURES="${RYN_AUDIO_FIXTURES}")
 add_dependencies(ryncore_audio_tests ryncore_audio_fixtures)
+
+# Streamed sounds: the same fixtures, in a program of their own.
+ryn_add_gtest(ryncore_audiostream_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/rynaudiostream_test.cpp
+    LIBS RynCore)
+target_compile_definitions(ryncore_audiostream_tests PRIVATE
+                           RYN_AUDIO_FIXTURES="${RYN_AUDIO_FIXTURES}")
+add_dependencies(ryncore_audiostream_tests ryncore_audio_fixtures)
