@@ -138,6 +138,8 @@ bool demoWriteCapabilityReport(void);
 void demoInitScene(void);
 void demoLoadResources(void);
 void demoCreatePhysicsWorld(void);
+// Reads the keyboard, the mouse and the player's pad, and runs the key and
+// pad behaviours: the engine's per-pass callback.
 void demoListenInput(void);
 void demoFrame(void* unused);
 void demoSetScene(demoSceneFunction scene);
@@ -149,6 +151,11 @@ void demoToggleFramePause(bool pause);
 // world camera, and whether things draw their shadows (off while a
 // post-process program runs).
 const DemoResources& demoResources(void);
+// The player's pad: the one in the slot read last time while it stays
+// connected, else the first one connected; all zero and not connected
+// without one. Its slot is where rumble goes.
+const rynGamepadState& demoGamepad(void);
+int demoGamepadSlot(void);
 int demoMainCamera(void);
 bool demoShadowsEnabled(void);
 // Benchmarks only: false runs the frame's update without its drawing (the
@@ -252,6 +259,7 @@ void clawDraw(void* unused);
 void clawStep(void* unused);
 void clawControl(void* unused, const rynKeyboardState* keyboard, const rynMouseState* mouse);
 void clawKeyHandler(int32_t keyCode);
+void clawPadHandler(int32_t pad, int32_t button, const rynGamepadState* gamepad);
 void clawLaserHit(void* unused);
 // Starts the intro's lift: the vehicle rises out of its bay in 4 seconds
 // while clawIntroStep is the scene function.

@@ -25,6 +25,8 @@ struct FrameState {
     rynEngineDesc desc{}; // the engine keeps its address
     rynKeyboardState keyboard{};
     rynMouseState mouse{};
+    rynGamepadState gamepad{};
+    int gamepadSlot = 0;
     int mainCamera = -1;
     int sceneTarget = -1;
     int sceneTargetImage = -1;
@@ -76,6 +78,19 @@ const char* sceneName(demoSceneFunction scene) {
 void endSlowMotion(void*) {
     rynTimerUpdateDelaySeconds(state.frameTimer, kFramePeriod);
     demoSelectPostProcess(kPostNone);
+}
+
+// Out of front every read leaves the record as it was, so the player's pad
+// stays the one it was.
+void listenGamepad() {
+    const int count = rynInputGetGamepadCount();
+    rynInputListenGamepad(state.gamepadSlot, &state.gamepad);
+    for (int slot = 0; slot < count && !state.gamepad.connected; ++slot) {
+        rynInputListenGamepad(slot, &state.gamepad);
+        if (state.gamepad.connected) {
+            state.gamepadSlot = slot;
+        }
+    }
 }
 
 void fillDescriptor() {
@@ -267,7 +282,9 @@ void demoInitScene(void) {
 void demoListenInput(void) {
     rynInputListenKeyboard(&state.keyboard);
     rynInputListenMouse(&state.mouse);
+    listenGamepad();
     rynKeybBehaviourExecute(&state.keyboard);
+    rynGamepadBehaviourExecute(state.gamepadSlot, &state.gamepad);
 }
 
 void demoFrame(void*) {
@@ -285,8 +302,9 @@ void demoFrame(void*) {
         state.tracedScore = hudScore();
         demoTrace("score %d", static_cast<int>(state.tracedScore));
     }
-    // Checked every frame: holding Escape restarts the credits each frame.
-    if (state.keyboard.ESCAPE) {
+    // Checked every frame: holding Escape (or the pad's Back) restarts the
+    // credits each frame.
+    if (state.keyboard.ESCAPE || state.gamepad.back) {
         creditsStart();
     }
 }
@@ -341,6 +359,14 @@ void demoTrace(const char* format, ...) {
 
 const DemoResources& demoResources(void) {
     return state.res;
+}
+
+const rynGamepadState& demoGamepad(void) {
+    return state.gamepad;
+}
+
+int demoGamepadSlot(void) {
+    return state.gamepadSlot;
 }
 
 int demoMainCamera(void) {

@@ -16,6 +16,14 @@ constexpr float kFireInterval = 0.1f;
 constexpr float kBulletSpeed = 10.0f;
 constexpr int kHandRecoilFrame = 25;
 constexpr float kPartFrameDelay = 0.02f;
+// The pad: the right stick puts the aiming point this far from the body's
+// centre, in the stick's direction; the right trigger fires from halfway.
+constexpr float kPadAimReach = 300.0f;
+constexpr float kPadFirePull = 0.5f;
+// A hit is felt as a short knock, the high-frequency motor stronger.
+constexpr float kHitRumbleLow = 0.4f;
+constexpr float kHitRumbleHigh = 0.8f;
+constexpr int kHitRumbleMilliseconds = 150;
 
 const int32_t kLayer = 5;
 // The linker's origin is measured from the rectangle's centre: (0.5, 0.5)
@@ -59,6 +67,15 @@ struct VehicleState {
     bool laserTargetFlag = true;
     int32_t body = -1;
     float mass = 0.0f;
+    // Health and armour together as clawStep last left them: less is a hit.
+    int32_t lifeSeen = 200;
+    // The aim follows the device moved last: the pad's right stick while
+    // aimByPad, in the direction (aimX, aimY); the mouse once it moves.
+    bool aimByPad = false;
+    float aimX = 1.0f;
+    float aimY = 0.0f;
+    float mouseX = 0.0f; // the cursor at the previous control frame
+    float mouseY = 0.0f;
     int introInterpolater = -1;
     int bodyAnimator = -1;
     int armAnimator = -1;
@@ -107,6 +124,38 @@ bool clawFire() {
     return playerBulletFire(fromX, fromY, angle, (toX - fromX) / d, (toY - fromY) / d);
 }
 
+void togglePause() {
+    state.paused = !state.paused;
+    demoToggleFramePause(state.paused);
+}
+
+// Places the aiming point from the mouse, or around the vehicle from the
+// pad's right stick; a stick let go leaves the aim where it pointed.
+void aim(const rynMouseState* mouse, const rynGamepadState& pad) {
+    if (mouse->x != state.mouseX || mouse->y != state.mouseY) {
+        state.aimByPad = false;
+    }
+    state.mouseX = mouse->x;
+    state.mouseY = mouse->y;
+    const float tilt = rynMathDistance(0.0f, 0.0f, pad.rightX, pad.rightY);
+    if (tilt > 0.0f) {
+        state.aimByPad = true;
+        state.aimX = pad.rightX / tilt;
+        state.aimY = pad.rightY / tilt;
+    }
+    if (state.aimByPad) {
+        state.targetRect.x = rynRectMidX(&state.bodyRect) + state.aimX * kPadAimReach -
+                             state.targetRect.width / 2.0f;
+        state.targetRect.y = rynRectMidY(&state.bodyRect) + state.aimY * kPadAimReach -
+                             state.targetRect.height / 2.0f;
+        return;
+    }
+    state.targetRect.x =
+        mouse->x - state.targetRect.width / 2.0f + rynGraphicsGetCamPosX(demoMainCamera());
+    state.targetRect.y =
+        mouse->y - state.targetRect.height / 2.0f + rynGraphicsGetCamPosY(demoMainCamera());
+}
+
 } // namespace
 
 void clawCreate(void) {
@@ -122,6 +171,7 @@ void clawCreate(void) {
 
     state.life.health = 100;
     state.life.armor = 100;
+    state.lifeSeen = state.life.health + state.life.armor;
     state.tag.kind = kTagClaw;
     state.tag.owner = &state.life;
 
@@ -141,6 +191,9 @@ void clawCreate(void) {
     rynExecManagerAdd(clawStep, nullptr, nullptr);
     const rynKeybBehaviour keys = {0, clawKeyHandler, RYN_BEHAVIOUR_ON_PRESS};
     rynKeybBehaviourAdd(&keys);
+    const rynGamepadBehaviour buttons = {RYN_GAMEPAD_ANY, 0, clawPadHandler,
+                                         RYN_BEHAVIOUR_ON_PRESS};
+    rynGamepadBehaviourAdd(&buttons);
     laserTargetAdd(&state.laserTargetFlag, &state.bodyRect, clawLaserHit, nullptr);
 
     for (int32_t slot = 1; slot <= 3; ++slot) {
@@ -190,7 +243,9 @@ void clawControl(void*, const rynKeyboardState* keyboard, const rynMouseState* m
         demoSelectPostProcess(kPostEmboss);
     }
 
-    rynVec2 velocity = {0.0f, 0.0f};
+    // The left stick flies as far as it is pushed; a held key wins on its axis.
+    const rynGamepadState& pad = demoGamepad();
+    rynVec2 velocity = {pad.leftX * kMoveSpeed, pad.leftY * kMoveSpeed};
     if (keyboard->W) {
         velocity.y = kMoveSpeed;
     }
@@ -223,12 +278,9 @@ void clawControl(void*, const rynKeyboardState* keyboard, const rynMouseState* m
 
     rynPhysBodySetLinearVelocity(state.body, velocity.x, velocity.y);
 
-    state.targetRect.x =
-        mouse->x - state.targetRect.width / 2.0f + rynGraphicsGetCamPosX(demoMainCamera());
-    state.targetRect.y =
-        mouse->y - state.targetRect.height / 2.0f + rynGraphicsGetCamPosY(demoMainCamera());
+    aim(mouse, pad);
 
-    if (mouse->leftButton) {
+    if (mouse->leftButton || pad.rightTrigger >= kPadFirePull) {
         if (state.selectedWeapon >= 1 && state.selectedWeapon <= 3 &&
             state.weaponAmmo[state.selectedWeapon - 1] > 0) {
             state.targetAngle += 15.0f;
@@ -252,14 +304,36 @@ void clawControl(void*, const rynKeyboardState* keyboard, const rynMouseState* m
 
 void clawKeyHandler(int32_t keyCode) {
     if (keyCode == RYN_KEY_Q) {
-        state.paused = !state.paused;
-        demoToggleFramePause(state.paused);
+        togglePause();
     } else if (keyCode == RYN_KEY_1) {
         state.invulnerable = !state.invulnerable;
     }
 }
 
+void clawPadHandler(int32_t, int32_t button, const rynGamepadState*) {
+    if (button == RYN_GAMEPAD_BUTTON_START) {
+        togglePause();
+        return;
+    }
+    // As the slot keys: only while the player has control and the frame runs.
+    if (!state.controlEnabled || state.paused) {
+        return;
+    }
+    if (button == RYN_GAMEPAD_BUTTON_RIGHT_SHOULDER) {
+        state.selectedWeapon = state.selectedWeapon % 3 + 1;
+        hudSelectWeapon(state.selectedWeapon);
+    } else if (button == RYN_GAMEPAD_BUTTON_LEFT_SHOULDER) {
+        state.selectedBomb = state.selectedBomb % 3 + 1;
+        hudSelectBomb(state.selectedBomb);
+    }
+}
+
 void clawStep(void*) {
+    // Hits land between two steps (contacts, laser checks).
+    if (state.life.health + state.life.armor < state.lifeSeen && demoGamepad().connected) {
+        rynInputRumbleGamepad(demoGamepadSlot(), kHitRumbleLow, kHitRumbleHigh,
+                              kHitRumbleMilliseconds);
+    }
     if (state.hoverOn) {
         const rynVec2 force = {0.0f, 2.0f * state.mass};
         const rynVec2 pos = {rynRectMidX(&state.bodyRect), rynRectMidY(&state.bodyRect)};
@@ -283,6 +357,7 @@ void clawStep(void*) {
     }
     hudSetHealth(state.life.health);
     hudSetArmor(state.life.armor);
+    state.lifeSeen = state.life.health + state.life.armor;
     state.prevBodyRect = state.bodyRect;
     state.prevTargetAngle = state.targetAngle;
     if (state.life.health <= 0 && state.alive) {
@@ -314,6 +389,7 @@ void clawIntroStep(void) {
     state.targetRect.y = v + 32.0f;
     if (rynInterpolaterIsFinished(state.introInterpolater)) {
         state.hoverOn = true;
+        state.selectedBomb = 2; // what the HUD shows: the pad's shoulder steps on from it
         hudSelectBomb(2);
         demoSetScene(clawHandOver);
         hudSetTranslucent(true);

@@ -145,6 +145,61 @@ RYN_API void rynInputDeInit(void);
 RYN_API void rynInputListenKeyboard(rynKeyboardState* state);
 RYN_API void rynInputListenMouse(rynMouseState* state);
 
+/* ---- Gamepads (extension) ---------------------------------------------------
+ * Pads that SDL's game-controller mapping database knows, read by polling
+ * like the keyboard and mouse and only between rynInputInit and
+ * rynInputDeInit. Nothing is opened until the game makes its first gamepad
+ * call, and pads put no events in rynWindowPeekMsg's queue, so a game that
+ * never calls these sees no difference.
+ *
+ * Slots: a pad takes the lowest free slot when it is first seen and keeps it
+ * until it is pulled out, so a player's index never shifts while the others
+ * come and go; a pulled pad's slot stays empty until the next new pad takes
+ * it. Pads plugged in or pulled out while the game runs are seen by the next
+ * gamepad call.
+ *
+ * rynInputGetGamepadCount: the number of slots worth reading, one past the
+ * highest slot holding a pad (0 with none); slots below it may be empty.
+ *
+ * rynInputListenGamepad: overwrites the record with the pad in the slot. An
+ * empty slot, or an index outside 0 to count - 1, reads as not connected:
+ * every field 0 and the name "". The foreground rule of the keyboard and
+ * mouse holds: without the keyboard focus the record is left as it was. A
+ * null record is a contract violation.
+ *
+ * Sticks: x positive to the right, y positive upward (as world coordinates),
+ * with a radial dead zone: a stick closer to its centre than the dead zone
+ * reads (0, 0); beyond it, the direction is kept and the distance rescaled
+ * so that the dead zone's edge reads 0 and full tilt 1 (never more, diagonals
+ * included). Triggers read 0 at rest to 1 fully pulled, without dead zone.
+ * Buttons read 128 while held, else 0, like keys.
+ *
+ * rynInputSetGamepadDeadZone: for both sticks of every pad, from 0 (none) up
+ * to but not including 1; any other value (NaN too) is a contract violation.
+ * 0.2 until set, and again after rynInputDeInit.
+ *
+ * rynInputRumbleGamepad: runs the pad's low- and high-frequency motors at
+ * the given strengths (0 to 1, clamped) for the given time, replacing any
+ * rumble under way; 0 milliseconds or less stops it. False when the slot is
+ * empty, out of range, or the pad cannot rumble. */
+typedef struct rynGamepadState {
+    bool connected;
+    char name[64]; /* from the mapping database, cut to fit; "" when not connected */
+    float leftX, leftY;
+    float rightX, rightY;
+    float leftTrigger, rightTrigger;
+    uint8_t buttonA, buttonB, buttonX, buttonY;
+    uint8_t leftShoulder, rightShoulder;
+    uint8_t back, start, guide;
+    uint8_t leftStick, rightStick; /* the sticks pressed in */
+    uint8_t dpadUp, dpadDown, dpadLeft, dpadRight;
+} rynGamepadState;
+
+RYN_API int rynInputGetGamepadCount(void);
+RYN_API void rynInputListenGamepad(int index, rynGamepadState* state);
+RYN_API void rynInputSetGamepadDeadZone(float deadZone);
+RYN_API bool rynInputRumbleGamepad(int index, float low, float high, int milliseconds);
+
 /* ---- Graphics: start-up, capabilities and scene state -----------------------
  * One unit is one window pixel at zoom 1.0; the origin is the window's
  * bottom-left corner, y grows upward. Blending modes: 0 off; 1 (one, one);

@@ -273,6 +273,60 @@ RYN_API int32_t rynMousBehaviourAdd(const rynMousBehaviour* behaviour);
 RYN_API void rynMousBehaviourRemove(int32_t entry);
 RYN_API void rynMousBehaviourExecute(const rynMouseState* mouse);
 
+/* ---- Gamepad behaviours (extension) ----
+ * Handlers bound to the buttons of the gamepad records of rynInputListenGamepad,
+ * under the keyboard and mouse behaviours' rules, plus a third event: a
+ * WHILE_DOWN behaviour runs at every Execute that finds its button held
+ * (the Execute of the press included). The previous state is kept per pad
+ * index, all up after Init (a button held at a pad's first Execute counts as
+ * pressed); a pad that is pulled out reads all zero, so its held buttons are
+ * released. One Execute takes the buttons in the order of their codes; for
+ * each button its press or release comes before its WHILE_DOWN; for each of
+ * those the behaviours run in the order they were added. The module's state
+ * at load is that after Init. */
+#define RYN_BEHAVIOUR_WHILE_DOWN 2 /* gamepad behaviours only */
+
+/* Button codes, in the record's field order. The triggers count as buttons
+ * held once pulled halfway (0.5) or more. */
+#define RYN_GAMEPAD_BUTTON_A 1
+#define RYN_GAMEPAD_BUTTON_B 2
+#define RYN_GAMEPAD_BUTTON_X 3
+#define RYN_GAMEPAD_BUTTON_Y 4
+#define RYN_GAMEPAD_BUTTON_LEFT_SHOULDER 5
+#define RYN_GAMEPAD_BUTTON_RIGHT_SHOULDER 6
+#define RYN_GAMEPAD_BUTTON_BACK 7
+#define RYN_GAMEPAD_BUTTON_START 8
+#define RYN_GAMEPAD_BUTTON_GUIDE 9
+#define RYN_GAMEPAD_BUTTON_LEFT_STICK 10
+#define RYN_GAMEPAD_BUTTON_RIGHT_STICK 11
+#define RYN_GAMEPAD_BUTTON_DPAD_UP 12
+#define RYN_GAMEPAD_BUTTON_DPAD_DOWN 13
+#define RYN_GAMEPAD_BUTTON_DPAD_LEFT 14
+#define RYN_GAMEPAD_BUTTON_DPAD_RIGHT 15
+#define RYN_GAMEPAD_BUTTON_LEFT_TRIGGER 16
+#define RYN_GAMEPAD_BUTTON_RIGHT_TRIGGER 17
+
+#define RYN_GAMEPAD_ANY (-1) /* a behaviour for every pad */
+
+/* pad: the index given to Execute; gamepad: the record given to it. */
+typedef void (*rynGamepadHandler)(int32_t pad, int32_t button, const rynGamepadState* gamepad);
+
+typedef struct rynGamepadBehaviour {
+    int32_t pad;               /* RYN_GAMEPAD_ANY: every pad; otherwise only this index */
+    int32_t button;            /* 0: every button; otherwise only this code */
+    rynGamepadHandler handler; /* called with the pad index, button code and record */
+    int32_t event;             /* RYN_BEHAVIOUR_ON_PRESS, _ON_RELEASE or _WHILE_DOWN */
+} rynGamepadBehaviour;
+
+RYN_API void rynGamepadBehaviourInit(void);
+RYN_API void rynGamepadBehaviourDeInit(void);
+/* A pad below RYN_GAMEPAD_ANY, a button outside 0 to 17 or another event is
+ * a contract violation. */
+RYN_API int32_t rynGamepadBehaviourAdd(const rynGamepadBehaviour* behaviour);
+RYN_API void rynGamepadBehaviourRemove(int32_t entry);
+/* pad: the index the record was read from (0 or more). */
+RYN_API void rynGamepadBehaviourExecute(int32_t pad, const rynGamepadState* gamepad);
+
 /* ---- Scheduled manager: one call, a number of seconds later on the engine
  * clock (rynSystemGetElapsedSeconds). Init hangs the manager on a RynUtil
  * timer that fires on every engine frame, so rynTimerInit runs before it and

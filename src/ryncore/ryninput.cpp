@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ryncore/ryngamepad_internal.h"
 #include "ryncore/ryntesting.h"
 #include "ryncore/rynwindow_internal.h"
 
@@ -205,6 +206,15 @@ void takeDeviceMovement(int* dx, int* dy) {
 
 } // namespace
 
+// Pads follow the keyboard and mouse: the same window, the same focus.
+bool ryn::input::isBound() {
+    return state.boundWindowID != 0;
+}
+
+bool ryn::input::inFront() {
+    return inForeground();
+}
+
 extern "C" {
 
 // Reading needs the window. The devices are bound to it whenever it exists:
@@ -229,6 +239,7 @@ bool rynInputInit(void) {
 }
 
 void rynInputDeInit(void) {
+    ryn::gamepad::shutDown();
     state.boundWindowID = 0;
     state.keyboardInFront = false;
     state.mouseInFront = false;

@@ -9,9 +9,11 @@
 #include <initializer_list>
 #include <vector>
 
+#include "ryncore/rynvirtualpad_testsupport.h"
 #include "veskdemo_testsupport.h"
 
 using namespace veskTest;
+using rynTest::VirtualPad;
 
 namespace {
 
@@ -586,6 +588,195 @@ TEST_F(VeskVehicle, HitFlashShowsOverTheBodyWithOrWithoutShadows) {
         EXPECT_EQ(drawnBlueAt(x, y), plain) << "the flash lasts one drawing";
     }
     frame().shadowsEnabled = true;
+}
+
+// ---- The pad ----
+
+// Holds the pad as it is for the next frames: the frame reads the input of
+// the pass before it.
+void settle() {
+    runFrames(2);
+}
+
+TEST_F(VeskVehicle, LeftStickFliesAsFarAsItIsPushedAndKeysWinOnTheirAxis) {
+    VirtualPad pad;
+    finishIntro();
+    const float full = 3.5f * kPerFrame;
+    struct Case {
+        float x, y; // tilt, y up
+        std::vector<SDL_Scancode> keys;
+        float dx, dy; // pixels per frame
+    } cases[] = {
+        {1.0f, 0.0f, {}, full, 0.0f},
+        {-1.0f, 0.0f, {}, -full, 0.0f},
+        {0.0f, 1.0f, {}, 0.0f, full},
+        {0.0f, -1.0f, {}, 0.0f, -full},
+        {0.6f, 0.0f, {}, full / 2.0f, 0.0f}, // halfway past the dead zone: half speed
+        {0.1f, 0.1f, {}, 0.0f, 0.0f},        // inside the dead zone
+        {-1.0f, 0.0f, {SDL_SCANCODE_D}, full, 0.0f},
+        {1.0f, 1.0f, {SDL_SCANCODE_S}, full * std::sqrt(0.5f), -full},
+        {0.0f, 0.0f, {}, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        pad.tilt(SDL_CONTROLLER_AXIS_LEFTX, c.x, c.y);
+        for (SDL_Scancode k : c.keys) {
+            setKey(k, true);
+        }
+        settle();
+        const rynRect before = vehicle().bodyRect;
+        runFrames(3);
+        EXPECT_NEAR((vehicle().bodyRect.x - before.x) / 3.0f, c.dx, 0.05f);
+        EXPECT_NEAR((vehicle().bodyRect.y - before.y) / 3.0f, c.dy, 0.05f);
+        for (SDL_Scancode k : c.keys) {
+            setKey(k, false);
+        }
+    }
+}
+
+// The aiming point's centre relative to the body's.
+rynVec2 aimFromBody() {
+    return {rynRectMidX(&vehicle().targetRect) - rynRectMidX(&vehicle().bodyRect),
+            rynRectMidY(&vehicle().targetRect) - rynRectMidY(&vehicle().bodyRect)};
+}
+
+TEST_F(VeskVehicle, RightStickAimsAroundTheVehicleUntilTheMouseMoves) {
+    VirtualPad pad;
+    finishIntro();
+    struct Case {
+        float x, y; // tilt, y up
+        float aimX, aimY;
+    } cases[] = {
+        {1.0f, 0.0f, 300.0f, 0.0f},
+        {0.0f, 1.0f, 0.0f, 300.0f},
+        {-0.5f, 0.0f, -300.0f, 0.0f}, // a partial tilt points the same way
+        {0.8f, -0.6f, 240.0f, -180.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        pad.tilt(SDL_CONTROLLER_AXIS_RIGHTX, c.x, c.y);
+        settle();
+        EXPECT_NEAR(aimFromBody().x, c.aimX, 0.5f);
+        EXPECT_NEAR(aimFromBody().y, c.aimY, 0.5f);
+    }
+    // Let go, the aim stays and goes along with the vehicle.
+    const float bodyX = vehicle().bodyRect.x;
+    pad.tilt(SDL_CONTROLLER_AXIS_RIGHTX, 0.0f, 0.0f);
+    pad.tilt(SDL_CONTROLLER_AXIS_LEFTX, 1.0f, 0.0f);
+    runFrames(6);
+    pad.tilt(SDL_CONTROLLER_AXIS_LEFTX, 0.0f, 0.0f);
+    settle();
+    settle();
+    EXPECT_GT(vehicle().bodyRect.x, bodyX + 20.0f);
+    EXPECT_NEAR(aimFromBody().x, 240.0f, 0.5f);
+    EXPECT_NEAR(aimFromBody().y, -180.0f, 0.5f);
+
+    // The mouse moved takes the aim back.
+    setMouse(700, 168, false);
+    settle();
+    const float cameraX = rynGraphicsGetCamPosX(demoMainCamera());
+    EXPECT_FLOAT_EQ(vehicle().targetRect.x, 700.0f - 16.0f + cameraX);
+    EXPECT_FLOAT_EQ(vehicle().targetRect.y, 600.0f - 16.0f);
+}
+
+TEST_F(VeskVehicle, RightTriggerFiresOncePulledPastHalfway) {
+    VirtualPad pad;
+    finishIntro();
+    pad.tilt(SDL_CONTROLLER_AXIS_RIGHTX, 1.0f, 0.5f);
+    pad.trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.45f);
+    runFrames(10);
+    EXPECT_EQ(vehicle().selectedWeapon, 0) << "a light touch does not fire";
+    EXPECT_EQ(bulletsInUse(), 0);
+
+    // As the mouse button: the first pull selects slot one, then it fires.
+    pad.trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.6f);
+    runFrames(20);
+    EXPECT_EQ(vehicle().selectedWeapon, 1);
+    EXPECT_GE(bulletsInUse(), 2);
+    EXPECT_LT(vehicle().weaponAmmo[0], 998);
+    pad.trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f);
+    settle();
+    const int ammo = vehicle().weaponAmmo[0];
+    runFrames(10);
+    EXPECT_EQ(vehicle().weaponAmmo[0], ammo);
+}
+
+TEST_F(VeskVehicle, ShouldersStepThroughTheWeaponAndBombSlots) {
+    VirtualPad pad;
+    const auto press = [&pad](SDL_GameControllerButton button) {
+        pad.button(button, true);
+        runFrames(1);
+        pad.button(button, false);
+        runFrames(1);
+    };
+    press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    EXPECT_EQ(vehicle().selectedWeapon, 0) << "not before the player has control";
+    finishIntro();
+    struct Case {
+        SDL_GameControllerButton button;
+        int weapon, bomb;
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1, 2}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 2, 2},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 3, 2}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1, 2},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1, 3},  {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1, 1},
+    };
+    for (const Case& c : cases) {
+        press(c.button);
+        EXPECT_EQ(vehicle().selectedWeapon, c.weapon);
+        EXPECT_EQ(vehicle().selectedBomb, c.bomb);
+        EXPECT_EQ(hud().selectedWeapon, c.weapon);
+        EXPECT_EQ(hud().selectedBomb, c.bomb);
+    }
+    // Held, a shoulder steps once.
+    pad.button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+    runFrames(10);
+    EXPECT_EQ(vehicle().selectedWeapon, 2);
+    pad.button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+    runFrames(1);
+
+    // Not while paused.
+    clawKeyHandler(RYN_KEY_Q);
+    press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    EXPECT_EQ(vehicle().selectedWeapon, 2);
+}
+
+TEST_F(VeskVehicle, StartPausesAndResumesAsQDoes) {
+    VirtualPad pad;
+    finishIntro();
+    pad.tilt(SDL_CONTROLLER_AXIS_LEFTX, 1.0f, 0.0f);
+    settle();
+    for (bool paused : {true, false, true}) {
+        pad.button(SDL_CONTROLLER_BUTTON_START, true);
+        runFrames(1);
+        pad.button(SDL_CONTROLLER_BUTTON_START, false);
+        EXPECT_EQ(vehicle().paused, paused);
+        const int before = frames;
+        const rynRect body = vehicle().bodyRect;
+        runFrames(5);
+        if (paused) {
+            EXPECT_EQ(frames, before);
+            EXPECT_FLOAT_EQ(vehicle().bodyRect.x, body.x);
+        } else {
+            EXPECT_GE(frames - before, 4);
+            EXPECT_GT(vehicle().bodyRect.x, body.x);
+        }
+    }
+    // Q and Start share the one pause.
+    clawKeyHandler(RYN_KEY_Q);
+    EXPECT_FALSE(vehicle().paused);
+}
+
+TEST_F(VeskVehicle, AHitRumblesThePlayersPadShortly) {
+    VirtualPad player("player");
+    VirtualPad other("other");
+    finishIntro();
+    ASSERT_STREQ(demoGamepad().name, "player");
+    runFrames(10);
+    EXPECT_TRUE(player.rumbles().empty()) << "no hit, no rumble";
+    clawLaserHit(nullptr);
+    runFrames(1);
+    EXPECT_EQ(player.rumbles(), (std::vector<VirtualPad::Rumble>{{26214, 52428}}));
+    EXPECT_TRUE(other.rumbles().empty());
 }
 
 } // namespace
