@@ -87,6 +87,7 @@ bool rynEngineInit(rynEngineDesc* desc) {
     rynInteractionManagerInit();
     rynKeybBehaviourInit();
     rynMousBehaviourInit();
+    rynGamepadBehaviourInit();
     // The physics world belongs with the scene services.
     rynPhysWorldInit();
     rynConsoleInit();
@@ -110,6 +111,7 @@ void rynEngineRun(void) {
     rynValueModifierDeInit();
     rynConsoleDeInit();
     rynPersistManagerDeInit();
+    rynGamepadBehaviourDeInit();
     rynMousBehaviourDeInit();
     rynKeybBehaviourDeInit();
     rynInteractionManagerDeInit();
