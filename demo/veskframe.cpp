@@ -262,6 +262,7 @@ void demoInitScene(void) {
     rynAudioPlay(state.res.music);
     demoSetScene(titleScreen);
     state.frameTimer = rynTimerCreate(kFramePeriod, nullptr, demoFrame);
+    demoConsoleInit();
 }
 
 void demoListenInput(void) {
@@ -313,7 +314,7 @@ void demoSelectPostProcess(int number) {
 }
 
 void demoStartSlowMotion(void) {
-    rynTimerUpdateDelaySeconds(state.frameTimer, kSlowMotionFramePeriod);
+    rynTimerUpdateDelaySeconds(state.frameTimer, demoTuning().slowMotionPeriod);
     demoSelectPostProcess(kPostGrayscale);
     rynScheduledManagerAdd1(endSlowMotion, nullptr, kSlowMotionSeconds);
 }
@@ -341,6 +342,10 @@ void demoTrace(const char* format, ...) {
 
 const DemoResources& demoResources(void) {
     return state.res;
+}
+
+const rynMouseState& demoMouseState(void) {
+    return state.mouse;
 }
 
 int demoMainCamera(void) {

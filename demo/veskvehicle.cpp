@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kArmPoints = 21;
-constexpr float kMoveSpeed = 3.5f; // m/s
 constexpr float kFireInterval = 0.1f;
 constexpr float kBulletSpeed = 10.0f;
 constexpr int kHandRecoilFrame = 25;
@@ -191,6 +190,7 @@ void clawControl(void*, const rynKeyboardState* keyboard, const rynMouseState* m
     }
 
     rynVec2 velocity = {0.0f, 0.0f};
+    const float kMoveSpeed = demoTuning().thrust; // m/s, tunable from the console
     if (keyboard->W) {
         velocity.y = kMoveSpeed;
     }
@@ -294,6 +294,10 @@ void clawStep(void*) {
 void clawLaserHit(void*) {
     healthArmorHit(state.life);
     state.hitFlash = true;
+}
+
+bool* clawInvulnerableFlag(void) {
+    return &state.invulnerable;
 }
 
 const rynRect* clawBodyRect(void) {
