@@ -14,6 +14,11 @@
 // Run under a display, from anywhere:
 //   tests/run-xvfb build/bench/vesk_frame_bench [frames per point, 300]
 //
+// The console's cost: --gui [frames, 600] runs the game at the start of the
+// level (batching on) with RynGui absent (its hooks taken out), installed but
+// closed, and with the console open, each in processes of its own in turns.
+//   tests/run-xvfb build/bench/vesk_frame_bench --gui
+//
 // Outside the driver: a wall-clock timer interrupts the main thread every
 // 50 us; each sample walks the stack and counts as driver time when any
 // frame lies in the GL stack (libGL*, libGLX*, libGLdispatch, libglapi,
@@ -47,6 +52,7 @@
 
 #include "ryncore/ryntesting.h"
 #include "rynengine/rynengine_testing.h"
+#include "ryngui.h"
 #include "veskdemo_testaccess.h"
 
 namespace {
@@ -412,7 +418,117 @@ int runConfig(Config config, int n) {
     std::_Exit(0); // the engine's shutdown is not what is measured
 }
 
+// ---- The console's cost ----------------------------------------------------------
+
+enum GuiConfig { kGuiAbsent, kGuiClosed, kGuiOpen, kGuiConfigs };
+const char* const kGuiNames[kGuiConfigs] = {"absent", "closed", "open"};
+
+// One RynGui configuration in this process: --gui-config NAME FRAMES.
+int runGuiConfig(GuiConfig config, int n) {
+    char pattern[] = "/tmp/veskbench-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (dir == nullptr || symlink(VESK_BENCH_RSC_DIR, (std::string(dir) + "/rsc").c_str()) != 0 ||
+        chdir(dir) != 0) {
+        std::perror("scratch folder");
+        return 1;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    rynTestingSetClock(kFrequency, 0, 0);
+    rynTestingSetInputFocus(true);
+    rynTestingSetKey(SDL_SCANCODE_ESCAPE, false);
+    rynTestingSetMouse(700, 400, 0);
+    if (!demoStartUp()) {
+        std::fprintf(stderr, "the game did not start\n");
+        return 1;
+    }
+    rynExecManagerAdd(countFrame, nullptr, nullptr);
+    demoSetScene(levelBuild);
+    for (int i = 0; i < 2000 && !veskTest::vehicle().controlEnabled; ++i) {
+        frame();
+    }
+    veskTest::vehicle().invulnerable = true;
+    if (config == kGuiAbsent) {
+        // As a build without RynGui: nothing hooked into the window.
+        rynWindowSetEventHook(nullptr, nullptr);
+        rynWindowSetOverlay(nullptr, nullptr);
+    } else if (config == kGuiOpen) {
+        rynConsoleOpen();
+        for (int i = 0; i < 40; ++i) {
+            rynConsolePrint("line %d of the scroll-back", i);
+        }
+    }
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    std::vector<double> wall;
+    for (int i = 0; i < n; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
+        const auto t1 = std::chrono::steady_clock::now();
+        wall.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    std::printf("GUI %.4f %.4f %.4f\n", percentile(wall, 0.5), percentile(wall, 0.9),
+                percentile(wall, 1.0));
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+int runGuiBench(const char* self, int n) {
+    constexpr int kRounds = 3;
+    double sum[kGuiConfigs][3] = {};
+    for (int round = 0; round < kRounds; ++round) {
+        for (int c = 0; c < kGuiConfigs; ++c) {
+            std::fprintf(stderr, "round %d: RynGui %s\n", round + 1, kGuiNames[c]);
+            const std::string command = std::string("'") + self + "' --gui-config " + kGuiNames[c] +
+                                        " " + std::to_string(n);
+            FILE* child = popen(command.c_str(), "r");
+            if (child == nullptr) {
+                std::perror("popen");
+                return 1;
+            }
+            char line[256];
+            double m[3] = {};
+            bool got = false;
+            while (std::fgets(line, sizeof line, child) != nullptr) {
+                got = got || std::sscanf(line, "GUI %lf %lf %lf", &m[0], &m[1], &m[2]) == 3;
+            }
+            if (pclose(child) != 0 || !got) {
+                std::fprintf(stderr, "the %s run failed\n", kGuiNames[c]);
+                return 1;
+            }
+            for (int k = 0; k < 3; ++k) {
+                sum[c][k] += m[k] / kRounds;
+            }
+        }
+    }
+    std::printf("\n%d frames per process at the start of the level, batching on; %d rounds; "
+                "wall time per frame in ms (means over the rounds)\n\n",
+                n, kRounds);
+    std::printf("%-24s %8s %8s %8s %14s\n", "RynGui", "median", "p90", "worst", "median/absent");
+    for (int c = 0; c < kGuiConfigs; ++c) {
+        std::printf("%-24s %8.2f %8.2f %8.2f %13.3fx\n", kGuiNames[c], sum[c][0], sum[c][1],
+                    sum[c][2], ratio(sum[c][0], sum[kGuiAbsent][0]));
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc > 3 && std::strcmp(argv[1], "--gui-config") == 0) {
+        for (int c = 0; c < kGuiConfigs; ++c) {
+            if (std::strcmp(argv[2], kGuiNames[c]) == 0) {
+                return runGuiConfig(static_cast<GuiConfig>(c), std::atoi(argv[3]));
+            }
+        }
+        return 2;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--gui") == 0) {
+        char path[4096] = {};
+        if (readlink("/proc/self/exe", path, sizeof path - 1) <= 0) {
+            std::perror("readlink");
+            return 1;
+        }
+        return runGuiBench(path, argc > 2 ? std::atoi(argv[2]) : 600);
+    }
     if (argc > 3 && std::strcmp(argv[1], "--config") == 0) {
         for (int c = 0; c < kConfigs; ++c) {
             if (std::strcmp(argv[2], kConfigNames[c]) == 0) {

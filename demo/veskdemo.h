@@ -10,6 +10,7 @@
 //   veskscenery.cpp        wall tiles and edges, columns, props, platforms, neon signs, lamps
 //   veskhud.cpp            the heads-up display and the score
 //   vesktitle.cpp          the title and credits screens
+//   veskconsole.cpp        console commands and variables, the tuning window
 // Everything runs on the one thread of the engine loop. Coordinates are world
 // pixels with y upwards unless a comment says screen.
 #ifndef VESKDEMO_H
@@ -494,6 +495,21 @@ void hudHide(void);
 void hudSetTranslucent(bool translucent);
 void scoreAdd(int32_t points);
 int32_t hudScore(void);
+
+// ---- Console and tuning (veskconsole.cpp) -----------------------------------------
+
+// Values the console and the tuning window change while the game runs; the
+// defaults are the game's own.
+struct DemoTuning {
+    float thrust = 3.5f; // the vehicle's speed under the steering keys, m/s
+    float slowMotionPeriod = kSlowMotionFramePeriod;
+};
+DemoTuning& demoTuning(void);
+// Registers the game's commands, variables and tuning window (after the scene set-up).
+void demoConsoleInit(void);
+// The vehicle's god-mode flag (veskvehicle.cpp) and the mouse record (veskframe.cpp).
+bool* clawInvulnerableFlag(void);
+const rynMouseState& demoMouseState(void);
 
 // ---- Title and credits (vesktitle.cpp) -------------------------------------------
 

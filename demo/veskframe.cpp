@@ -277,6 +277,7 @@ void demoInitScene(void) {
     rynAudioPlay(state.res.music);
     demoSetScene(titleScreen);
     state.frameTimer = rynTimerCreate(kFramePeriod, nullptr, demoFrame);
+    demoConsoleInit();
 }
 
 void demoListenInput(void) {
@@ -331,7 +332,7 @@ void demoSelectPostProcess(int number) {
 }
 
 void demoStartSlowMotion(void) {
-    rynTimerUpdateDelaySeconds(state.frameTimer, kSlowMotionFramePeriod);
+    rynTimerUpdateDelaySeconds(state.frameTimer, demoTuning().slowMotionPeriod);
     demoSelectPostProcess(kPostGrayscale);
     rynScheduledManagerAdd1(endSlowMotion, nullptr, kSlowMotionSeconds);
 }
@@ -367,6 +368,10 @@ const rynGamepadState& demoGamepad(void) {
 
 int demoGamepadSlot(void) {
     return state.gamepadSlot;
+}
+
+const rynMouseState& demoMouseState(void) {
+    return state.mouse;
 }
 
 int demoMainCamera(void) {

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kArmPoints = 21;
-constexpr float kMoveSpeed = 3.5f; // m/s
 constexpr float kFireInterval = 0.1f;
 constexpr float kBulletSpeed = 10.0f;
 constexpr int kHandRecoilFrame = 25;
@@ -243,6 +242,7 @@ void clawControl(void*, const rynKeyboardState* keyboard, const rynMouseState* m
         demoSelectPostProcess(kPostEmboss);
     }
 
+    const float kMoveSpeed = demoTuning().thrust; // m/s, tunable from the console
     // The left stick flies as far as it is pushed; a held key wins on its axis.
     const rynGamepadState& pad = demoGamepad();
     rynVec2 velocity = {pad.leftX * kMoveSpeed, pad.leftY * kMoveSpeed};
@@ -369,6 +369,10 @@ void clawStep(void*) {
 void clawLaserHit(void*) {
     healthArmorHit(state.life);
     state.hitFlash = true;
+}
+
+bool* clawInvulnerableFlag(void) {
+    return &state.invulnerable;
 }
 
 const rynRect* clawBodyRect(void) {

@@ -200,6 +200,38 @@ RYN_API void rynInputListenGamepad(int index, rynGamepadState* state);
 RYN_API void rynInputSetGamepadDeadZone(float deadZone);
 RYN_API bool rynInputRumbleGamepad(int index, float low, float high, int milliseconds);
 
+/* ---- Overlay and input capture (extension) ----------------------------------
+ * Hooks for a tool layer drawn over the game, such as RynGui's console. With
+ * no hook set and nothing captured (the state at load), nothing here changes
+ * what the window or the input module does.
+ *
+ * rynWindowSetEventHook: the hook sees every platform event rynWindowPeekMsg
+ * takes from the queue, before the window handles it; event points to the
+ * platform layer's event record (an SDL_Event), valid during the call. A hook
+ * that returns true has consumed the event: the window does not handle it
+ * (msg is still filled, and the call still counts as one handled event).
+ * Null removes the hook.
+ *
+ * rynWindowSetOverlay: rynWindowSwap (and so rynGraphicsEndScene) calls the
+ * overlay after the game's frame, right before the buffers are presented,
+ * only when there is a window to present. The game's GL state is as its frame
+ * left it; batched drawing may still be pending when the game swaps on its
+ * own. An overlay that draws therefore calls rynGraphicsFlush first, draws on
+ * the default framebuffer (binding it when a render target is current), and
+ * leaves every GL state it changes as it found it. Null removes the overlay.
+ *
+ * rynInputSetCapture: while the keyboard is captured, a keyboard read reports
+ * every key up; while the mouse is captured, a mouse read reports no button
+ * down (position and movement as usual). The reads otherwise follow their
+ * usual rules (focus, Yen key). Nothing is captured at load. */
+typedef bool (*rynWindowEventHook)(const void* event, void* user);
+typedef void (*rynWindowOverlay)(void* user);
+RYN_API void rynWindowSetEventHook(rynWindowEventHook hook, void* user);
+RYN_API void rynWindowSetOverlay(rynWindowOverlay overlay, void* user);
+RYN_API void rynInputSetCapture(bool keyboard, bool mouse);
+RYN_API bool rynInputIsKeyboardCaptured(void);
+RYN_API bool rynInputIsMouseCaptured(void);
+
 /* ---- Graphics: start-up, capabilities and scene state -----------------------
  * One unit is one window pixel at zoom 1.0; the origin is the window's
  * bottom-left corner, y grows upward. Blending modes: 0 off; 1 (one, one);
@@ -530,21 +562,17 @@ RYN_API void rynGraphicsRenderPointSprite2(int imgID, float size, int listID);
 
 /* ---- Audio ------------------------------------------------------------------
  * Sounds are loaded from the resource folder (WAV, FLAC, Ogg Vorbis,
- * MP3; long ones are streamed, see below) and named by identifiers 0, 1, 2... that are never reused. Every play
- * goes into one channel group, of which rynAudioUpdate (once per engine
- * frame) refreshes a spectrum: 512 magnitudes of the left channel's last
- * 1,024 samples, bin i covering i * (output rate / 1024) Hz, a full-scale
- * sine reading about 1.0 in its bin. Any error of the sound layer (a missing
- * or undecodable file, for one) ends the process with an assertion report and
- * a failure status; a file that cannot be opened is first named on standard
- * error, with the path it was looked for under and why. Without a sound
- * device sounds play on a silent output.
- * At most 768 sounds are created per run (later identifiers name no sound)
- * and 32 plays sound at once (a play while all 32 sound does nothing). A
- * sound created with loop repeats until stopped; stopping releases it, and
- * the identifier then plays nothing. Without running audio (before
- * rynAudioInit, or when the sound layer is too old) identifiers are handed
- * out but name no sound. */
+ * MP3; long ones are streamed, see below) and named by identifiers 0, 1, 2... that are never
+ * reused. Every play goes into one channel group, of which rynAudioUpdate (once per engine frame)
+ * refreshes a spectrum: 512 magnitudes of the left channel's last 1,024 samples, bin i covering i *
+ * (output rate / 1024) Hz, a full-scale sine reading about 1.0 in its bin. Any error of the sound
+ * layer (a missing or undecodable file, for one) ends the process with an assertion report and a
+ * failure status; a file that cannot be opened is first named on standard error, with the path it
+ * was looked for under and why. Without a sound device sounds play on a silent output. At most 768
+ * sounds are created per run (later identifiers name no sound) and 32 plays sound at once (a play
+ * while all 32 sound does nothing). A sound created with loop repeats until stopped; stopping
+ * releases it, and the identifier then plays nothing. Without running audio (before rynAudioInit,
+ * or when the sound layer is too old) identifiers are handed out but name no sound. */
 RYN_API void rynAudioInit(void);
 RYN_API void rynAudioDeInit(void);
 RYN_API int32_t rynAudioCreate(const char* name, bool loop);

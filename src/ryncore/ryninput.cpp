@@ -85,6 +85,9 @@ struct State {
     Display* xDisplay = nullptr;
     Window xWindow = 0;
     FakeInput fake;
+    // Set by a tool layer over the game (a console) while it takes the input.
+    bool keyboardCaptured = false;
+    bool mouseCaptured = false;
 } state;
 
 SDL_Window* boundWindow() {
@@ -256,7 +259,8 @@ void rynInputListenKeyboard(rynKeyboardState* keyboard) {
         return;
     }
     // Back in front, or the Yen key held: only the Yen field is written.
-    const rynKeyboardState keys = read == Read::Fresh ? readKeys() : rynKeyboardState{};
+    const rynKeyboardState keys =
+        read == Read::Fresh && !state.keyboardCaptured ? readKeys() : rynKeyboardState{};
     if (read == Read::BackInFront || keys.YEN != 0) {
         keyboard->YEN = 0;
         return;
@@ -278,7 +282,7 @@ void rynInputListenMouse(rynMouseState* mouse) {
     takeDeviceMovement(&moveX, &moveY);
     uint32_t buttons = 0;
     if (read == Read::Fresh) {
-        buttons = pointer.buttons;
+        buttons = state.mouseCaptured ? 0 : pointer.buttons;
     } else {
         moveX = 0; // no fresh state: no button down, no movement
         moveY = 0;
@@ -304,6 +308,19 @@ void rynInputListenMouse(rynMouseState* mouse) {
         state.previousX = x;
         state.previousY = y;
     }
+}
+
+void rynInputSetCapture(bool keyboard, bool mouse) {
+    state.keyboardCaptured = keyboard;
+    state.mouseCaptured = mouse;
+}
+
+bool rynInputIsKeyboardCaptured(void) {
+    return state.keyboardCaptured;
+}
+
+bool rynInputIsMouseCaptured(void) {
+    return state.mouseCaptured;
 }
 
 void rynTestingSetKey(int scancode, bool down) {

@@ -34,6 +34,11 @@ struct State {
     // it may make is all the engine gets.
     bool videoStarted = false;
     rynTestingMessageBoxHook messageBoxHook = nullptr;
+    // A tool layer's hooks (RynGui); unset, the window behaves as without them.
+    rynWindowEventHook eventHook = nullptr;
+    void* eventHookUser = nullptr;
+    rynWindowOverlay overlay = nullptr;
+    void* overlayUser = nullptr;
 } state;
 
 void showMessage(const char* text, bool warningIcon) {
@@ -319,8 +324,12 @@ bool rynWindowPeekMsg(rynWindowMsg* msg) {
     if (msg != nullptr) {
         fillMsg(event, *msg);
     }
+    const bool consumed =
+        state.eventHook != nullptr && state.eventHook(&event, state.eventHookUser);
     // SDL makes text-input events itself; they are queued and taken by later calls.
-    handleWindowEvent(event);
+    if (!consumed) {
+        handleWindowEvent(event);
+    }
     return true;
 }
 
@@ -330,6 +339,9 @@ bool rynWindowIsActive(void) {
 
 void rynWindowSwap(void) {
     if (state.swapWindow != nullptr) {
+        if (state.overlay != nullptr) {
+            state.overlay(state.overlayUser);
+        }
         SDL_GL_SwapWindow(state.swapWindow);
     }
 }
@@ -369,6 +381,16 @@ void rynWindowDeInit(void) {
         (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0) {
         SDL_SetWindowFullscreen(state.window, 0);
     }
+}
+
+void rynWindowSetEventHook(rynWindowEventHook hook, void* user) {
+    state.eventHook = hook;
+    state.eventHookUser = hook != nullptr ? user : nullptr;
+}
+
+void rynWindowSetOverlay(rynWindowOverlay overlay, void* user) {
+    state.overlay = overlay;
+    state.overlayUser = overlay != nullptr ? user : nullptr;
 }
 
 void rynTestingSetMessageBoxHook(rynTestingMessageBoxHook hook) {

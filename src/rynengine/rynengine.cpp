@@ -3,6 +3,7 @@
 #include "rynengine_testing.h"
 
 #include <cstdlib>
+#include <string>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -20,6 +21,8 @@ struct State {
     rynEngineDesc* desc = nullptr; // the game's, read on every pass
     bool quitRequested = false;
     bool keepHeap = true; // set before rynEngineInit, so never reset
+    // What the physics command last asked of the physics overlay (off at start).
+    bool physicsOverlay = false;
 } state;
 
 // The driver frees megabytes at the end of every frame and takes them again
@@ -50,6 +53,35 @@ void runPass() {
     if (state.desc != nullptr && state.desc->loopCallback != nullptr) {
         state.desc->loopCallback();
     }
+}
+
+void quitCommand(int, const char**, void*) {
+    rynEngineExit(); // as closing the window does
+}
+
+// "physics" toggles the physics overlay, "physics on|off" sets it.
+void physicsCommand(int argc, const char** argv, void*) {
+    bool enabled = !state.physicsOverlay;
+    if (argc >= 2) {
+        const std::string arg = argv[1];
+        if (arg == "on" || arg == "1" || arg == "true") {
+            enabled = true;
+        } else if (arg == "off" || arg == "0" || arg == "false") {
+            enabled = false;
+        } else {
+            rynConsoleError("usage: physics [on|off]");
+            return;
+        }
+    }
+    state.physicsOverlay = enabled;
+    rynPhysRendererSetEnabled(enabled);
+    rynConsolePrint("physics overlay %s", enabled ? "on" : "off");
+}
+
+void registerEngineCommands() {
+    rynConsoleRegisterCommand("quit", quitCommand, nullptr, "quit: ends the game");
+    rynConsoleRegisterCommand("physics", physicsCommand, nullptr,
+                              "physics [on|off]: outlines every physics body");
 }
 
 } // namespace
@@ -91,6 +123,7 @@ bool rynEngineInit(rynEngineDesc* desc) {
     // The physics world belongs with the scene services.
     rynPhysWorldInit();
     rynConsoleInit();
+    registerEngineCommands();
     rynPersistManagerInit();
     rynAnimatorInit();
     rynLinkerInit();

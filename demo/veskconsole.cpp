@@ -1,0 +1,123 @@
+// The game's console commands and variables and its tuning window: god mode,
+// slow motion, post-processing, the score, spawning at the mouse, the
+// vehicle's thrust and the camera's zoom; the tuned values' state block.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "ryngui.h"
+#include "veskdemo.h"
+
+namespace {
+
+struct ConsoleState {
+    DemoTuning tuning;
+    int tuningWindow = -1;
+};
+ConsoleState state;
+
+bool parseNumber(const char* text, float* value) {
+    char* end = nullptr;
+    const float v = std::strtof(text, &end);
+    if (end == text || *end != '\0') {
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+void slowMotionCommand(int, const char**, void*) {
+    demoStartSlowMotion();
+    rynConsolePrint("slow motion for %g seconds", static_cast<double>(kSlowMotionSeconds));
+}
+
+void postCommand(int argc, const char** argv, void*) {
+    float n = 0.0f;
+    if (argc != 2 || !parseNumber(argv[1], &n)) {
+        rynConsoleError("usage: post N (0 none, 1 grayscale ... 7 shock wave)");
+        return;
+    }
+    demoSelectPostProcess(static_cast<int>(n));
+    rynConsolePrint("post-process %d", static_cast<int>(n));
+}
+
+void scoreCommand(int argc, const char** argv, void*) {
+    if (argc >= 2) {
+        float wanted = 0.0f;
+        if (!parseNumber(argv[1], &wanted)) {
+            rynConsoleError("usage: score [POINTS]");
+            return;
+        }
+        scoreAdd(static_cast<int32_t>(wanted) - hudScore());
+    }
+    rynConsolePrint("score = %d", static_cast<int>(hudScore()));
+}
+
+void zoomCommand(int argc, const char** argv, void*) {
+    if (argc >= 2) {
+        float zoom = 0.0f;
+        if (!parseNumber(argv[1], &zoom) || !(zoom > 0.0f)) {
+            rynConsoleError("usage: zoom [FACTOR above 0]");
+            return;
+        }
+        rynGraphicsSetCamZoom(demoMainCamera(), zoom);
+    }
+    rynConsolePrint("zoom = %g", static_cast<double>(rynGraphicsGetCamZoom(demoMainCamera())));
+}
+
+// The world point under the mouse, mapped as the vehicle's aiming target is.
+void worldAtMouse(float* x, float* y) {
+    const rynMouseState& mouse = demoMouseState();
+    *x = rynGraphicsGetCamPosX(demoMainCamera()) + mouse.x;
+    *y = rynGraphicsGetCamPosY(demoMainCamera()) + mouse.y;
+}
+
+void spawnCommand(int argc, const char** argv, void*) {
+    const std::string kind = argc >= 2 ? argv[1] : "";
+    float x = 0.0f;
+    float y = 0.0f;
+    worldAtMouse(&x, &y);
+    if (kind == "barrel" || kind == "slowbarrel") {
+        barrelCreate(1, x, y, kind == "slowbarrel");
+    } else if (kind == "defender") {
+        defenderSetTarget(clawBodyRect());
+        defenderPlace(defenderCreate(), x, y);
+    } else {
+        rynConsoleError("usage: spawn barrel|slowbarrel|defender");
+        return;
+    }
+    rynConsolePrint("%s at (%.0f, %.0f)", kind.c_str(), static_cast<double>(x),
+                    static_cast<double>(y));
+}
+
+void saveTuning(void*) {
+    rynGuiSave("tuning.cfg");
+    rynConsolePrint("tuning saved to tuning.cfg (\"exec tuning.cfg\" loads it)");
+}
+
+} // namespace
+
+DemoTuning& demoTuning(void) {
+    return state.tuning;
+}
+
+void demoConsoleInit(void) {
+    DemoTuning& t = state.tuning;
+    rynConsoleRegisterBool("god", clawInvulnerableFlag(), "god [on|off|toggle]: no damage");
+    rynConsoleRegisterFloat("thrust", &t.thrust, 0.0f, 10.0f,
+                            "the vehicle's speed under the steering keys, m/s (3.5)");
+    rynConsoleRegisterFloat("slowmo.period", &t.slowMotionPeriod, 0.016f, 1.0f,
+                            "seconds between frames in slow motion");
+    rynConsoleRegisterCommand("slowmo", slowMotionCommand, nullptr, "slowmo: starts slow motion");
+    rynConsoleRegisterCommand("post", postCommand, nullptr, "post N: the post-process program");
+    rynConsoleRegisterCommand("score", scoreCommand, nullptr, "score [POINTS]: shows or sets it");
+    rynConsoleRegisterCommand("spawn", spawnCommand, nullptr,
+                              "spawn barrel|slowbarrel|defender: at the mouse");
+    rynConsoleRegisterCommand("zoom", zoomCommand, nullptr, "zoom [FACTOR]: the camera's zoom");
+
+    state.tuningWindow = rynGuiCreateWindow("Vesk tuning");
+    rynGuiAddSlider(state.tuningWindow, "Thrust", &t.thrust, 0.0f, 10.0f);
+    rynGuiAddSlider(state.tuningWindow, "Slow-motion period", &t.slowMotionPeriod, 0.016f, 1.0f);
+    rynGuiAddCheckbox(state.tuningWindow, "God mode", clawInvulnerableFlag());
+    rynGuiAddButton(state.tuningWindow, "Save", saveTuning, nullptr);
+}

@@ -1,0 +1,30 @@
+/* Testing interface of RynGui: what tests cannot reach through the public
+ * interface without guessing at pixels. Not part of the public API and not
+ * installed.
+ *
+ * rynTestingGuiGetItemRect: where the control with that label of a tuning
+ * window was last drawn, in window pixels from the top-left corner (x, y,
+ * width, height; a slider's bar without its label); false when it was never
+ * drawn.
+ * rynTestingConsoleComplete: what Tab makes of the line with the cursor at
+ * its end, written to out (at most size bytes with the terminator); the
+ * candidates of an ambiguous prefix are listed in the console as when typed. */
+#ifndef RYN_RYNGUI_TESTING_H
+#define RYN_RYNGUI_TESTING_H
+
+#include <stdbool.h>
+
+#include "ryntypes.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+RYN_API bool rynTestingGuiGetItemRect(int window, const char* label, float rect[4]);
+RYN_API void rynTestingConsoleComplete(const char* line, char* out, int size);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
