@@ -1,5 +1,5 @@
 // The game's console commands and variables and its tuning window: god mode,
-// slow motion, post-processing, the score, spawning at the mouse, the
+// slow motion, post-processing, the score, gravity, spawning at the mouse, the
 // vehicle's thrust and the camera's zoom; the tuned values' state block.
 #include <cstdlib>
 #include <cstring>
@@ -106,6 +106,8 @@ void demoConsoleInit(void) {
     rynConsoleRegisterBool("god", clawInvulnerableFlag(), "god [on|off|toggle]: no damage");
     rynConsoleRegisterFloat("thrust", &t.thrust, 0.0f, 10.0f,
                             "the vehicle's speed under the steering keys, m/s (3.5)");
+    rynConsoleRegisterFloat("gravity", &t.gravity, -20.0f, 20.0f,
+                            "the physics world's vertical gravity, m/s^2 (-2)");
     rynConsoleRegisterFloat("slowmo.period", &t.slowMotionPeriod, 0.016f, 1.0f,
                             "seconds between frames in slow motion");
     rynConsoleRegisterCommand("slowmo", slowMotionCommand, nullptr, "slowmo: starts slow motion");
@@ -116,6 +118,7 @@ void demoConsoleInit(void) {
     rynConsoleRegisterCommand("zoom", zoomCommand, nullptr, "zoom [FACTOR]: the camera's zoom");
 
     state.tuningWindow = rynGuiCreateWindow("Vesk tuning");
+    rynGuiAddSlider(state.tuningWindow, "Gravity", &t.gravity, -20.0f, 20.0f);
     rynGuiAddSlider(state.tuningWindow, "Thrust", &t.thrust, 0.0f, 10.0f);
     rynGuiAddSlider(state.tuningWindow, "Slow-motion period", &t.slowMotionPeriod, 0.016f, 1.0f);
     rynGuiAddCheckbox(state.tuningWindow, "God mode", clawInvulnerableFlag());

@@ -503,6 +503,7 @@ int32_t hudScore(void);
 struct DemoTuning {
     float thrust = 3.5f; // the vehicle's speed under the steering keys, m/s
     float slowMotionPeriod = kSlowMotionFramePeriod;
+    float gravity = -2.0f; // the physics world's, m/s^2 (the world is made with it)
 };
 DemoTuning& demoTuning(void);
 // Registers the game's commands, variables and tuning window (after the scene set-up).

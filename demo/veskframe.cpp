@@ -259,7 +259,7 @@ void demoCreatePhysicsWorld(void) {
     rynPhysAABB box;
     box.lowerBound = {0.0f, 0.0f};
     box.upperBound = {1000000.0f, 100000.0f};
-    rynPhysWorldCreate(box, rynVec2{0.0f, -2.0f}, true);
+    rynPhysWorldCreate(box, rynVec2{0.0f, demoTuning().gravity}, true);
     rynPhysContactSetListener(contactDispatch);
 }
 
@@ -290,6 +290,7 @@ void demoListenInput(void) {
 
 void demoFrame(void*) {
     rynInteractionManagerExecute(&state.keyboard, &state.mouse);
+    rynPhysWorldSetGravity(rynVec2{0.0f, demoTuning().gravity}); // no-op unless tuned
     rynPhysWorldUpdate();
     rynExecManagerExecute();
 

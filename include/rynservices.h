@@ -433,6 +433,12 @@ RYN_API void rynPhysWorldSetMeterOfPixelRatio(float pixelsPerMeter);
  * until rynPhysBodySetXForm1 puts it back inside. */
 RYN_API void rynPhysWorldCreate(rynPhysAABB worldBox, rynVec2 gravity, bool allowSleep);
 RYN_API void rynPhysWorldDestroy(void);
+/* Gravity of the world in being (extension), in m/s^2 like rynPhysWorldCreate's.
+ * A change wakes every sleeping body so that all of them feel it at the next
+ * step; setting the same value again changes nothing. Without a world, or with
+ * a component that is not finite, a contract violation. */
+RYN_API void rynPhysWorldSetGravity(rynVec2 gravity);
+RYN_API rynVec2 rynPhysWorldGetGravity(void);
 /* One 0.016 s step, then every body's listeners, then the contact listener. */
 RYN_API void rynPhysWorldUpdate(void);
 

@@ -150,6 +150,32 @@ void rynPhysWorldDestroy(void) {
     destroyWorld();
 }
 
+void rynPhysWorldSetGravity(rynVec2 gravity) {
+    RYN_PHYS_REQUIRE_FINITE(gravity.x);
+    RYN_PHYS_REQUIRE_FINITE(gravity.y);
+    World& w = state().world;
+    RYN_ASSERT(w.world != NULL);
+    const b2Vec2 g(gravity.x, gravity.y);
+    if (g == w.world->GetGravity()) {
+        return;
+    }
+    w.world->SetGravity(g);
+    // Box2D leaves sleeping bodies asleep under a new gravity; a game tuning it
+    // expects the whole scene to respond.
+    for (b2Body* body = w.world->GetBodyList(); body != nullptr; body = body->GetNext()) {
+        if (body->GetType() != b2_staticBody) {
+            body->SetAwake(true);
+        }
+    }
+}
+
+rynVec2 rynPhysWorldGetGravity(void) {
+    World& w = state().world;
+    RYN_ASSERT(w.world != NULL);
+    const b2Vec2 g = w.world->GetGravity();
+    return rynVec2{g.x, g.y};
+}
+
 void rynPhysWorldUpdate(void) {
     World& w = state().world;
     RYN_ASSERT(w.world != NULL);

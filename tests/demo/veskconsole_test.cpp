@@ -140,4 +140,18 @@ TEST_F(VeskConsole, ThrustFromTheConsoleOrTheTuningWindowSetsTheVehiclesSpeed) {
     EXPECT_NEAR(flown("thrust 0"), 0.0f, 2.0f);
 }
 
+TEST(VeskConsoleGravity, TheWorldFollowsTheTunedGravity) {
+    startGame();
+    demoSetScene(nullptr);
+    runFrames(1);
+    EXPECT_FLOAT_EQ(rynPhysWorldGetGravity().y, -2.0f);
+    EXPECT_TRUE(rynConsoleExecute("gravity 3"));
+    runFrames(1);
+    EXPECT_FLOAT_EQ(rynPhysWorldGetGravity().y, 3.0f);
+    EXPECT_TRUE(rynConsoleExecute("tune 'Vesk tuning' Gravity -30")); // clamped to its bounds
+    runFrames(1);
+    EXPECT_FLOAT_EQ(rynPhysWorldGetGravity().y, -20.0f);
+    EXPECT_FLOAT_EQ(rynPhysWorldGetGravity().x, 0.0f);
+}
+
 } // namespace

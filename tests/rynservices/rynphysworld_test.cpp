@@ -301,6 +301,24 @@ TEST_F(PhysWorldDeathTest, StepWithoutAWorld) {
     rynPhysWorldDestroy();
     EXPECT_DEATH(rynPhysWorldUpdate(),
                  rynTest::assertReport("w.world != NULL", "src/rynservices/rynphysworld"));
+    EXPECT_DEATH(rynPhysWorldSetGravity({0.0f, -1.0f}),
+                 rynTest::assertReport("w.world != NULL", "src/rynservices/rynphysworld"));
+}
+
+TEST_F(PhysWorld, NewGravityReachesBodiesThatFellAsleep) {
+    staticBox(0.0f, 0.0f, 1000.0f, 32.0f);
+    Tracked box;
+    dynamicBox(box, 100.0f, 40.0f, 40.0f, 40.0f);
+    steps(400); // settled on the floor and asleep
+    ASSERT_NEAR(box.y, 32.0f, 0.75f);
+
+    rynPhysWorldSetGravity({0.0f, 2.0f});
+    const rynVec2 g = rynPhysWorldGetGravity();
+    EXPECT_EQ(g.x, 0.0f);
+    EXPECT_EQ(g.y, 2.0f);
+    steps(50);
+    // Upward now, from rest: the same 65.28 px the fall takes in 50 steps.
+    EXPECT_NEAR(box.y, 32.0f + 65.28f, 0.75f);
 }
 
 // Every float argument of the world functions that reaches the simulation,
@@ -320,6 +338,14 @@ const FloatArgument kWorldArguments[] = {
     {"rynPhysWorldCreate: gravity.y is finite",
      [](float v) {
          rynPhysWorldCreate({{0.0f, 0.0f}, {10.0f, 10.0f}}, {0.0f, v}, true);
+     }},
+    {"rynPhysWorldSetGravity: gravity.x is finite",
+     [](float v) {
+         rynPhysWorldSetGravity({v, 0.0f});
+     }},
+    {"rynPhysWorldSetGravity: gravity.y is finite",
+     [](float v) {
+         rynPhysWorldSetGravity({0.0f, v});
      }},
     {"rynPhysModelExplosion: x is finite",
      [](float v) { rynPhysModelExplosion(v, 0.0f, 10.0f, 1.0f, nullptr); }},
