@@ -122,6 +122,29 @@ Image textMask(Face face, const std::string& text, float px, int height, int bas
     return m;
 }
 
+std::string fontFileBytes(Face face) {
+    const std::string path = std::string(RSCGEN_FONT_DIR) + "/" + fileOf(face);
+    std::string bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        std::fprintf(stderr, "rscgen: cannot open font %s (package fonts-dejavu-core)\n",
+                     path.c_str());
+        std::exit(1);
+    }
+    char chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        bytes.append(chunk, got);
+    }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed || bytes.empty()) {
+        std::fprintf(stderr, "rscgen: cannot read font %s\n", path.c_str());
+        std::exit(1);
+    }
+    return bytes;
+}
+
 void textShutdown() {
     for (auto& kv : faces) {
         FT_Done_Face(kv.second);
