@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "common/rynregistry.h"
 #include "ryncore/rynbatch_internal.h"
@@ -31,14 +32,16 @@ constexpr int kTextSize = 256;
 
 struct Font {
     int32_t id;
-    uint32_t texture;            // 0 when the file was rejected: the cells draw untextured
-    uint32_t listBase;           // cell i is list listBase + i
-    const char* name;            // the caller's text, kept by reference
-    ryn::graphics::TtfFont* ttf; // a TrueType font; null for a bitmap font
+    uint32_t texture;  // 0 when the file was rejected: the cells draw untextured
+    uint32_t listBase; // cell i is list listBase + i
+    const char* name;  // the caller's text, kept by reference
 };
 
 struct State {
     ryn::Registry<Font> fonts;
+    // The TrueType part of the fonts that have one, by identifier. Kept out
+    // of the records, which stay as every font's are.
+    std::unordered_map<int32_t, ryn::graphics::TtfFont*> ttf;
     int32_t nextID = 0; // never reset: identifiers are never reused
     char text[kTextSize] = {};
     char ttfText[ryn::graphics::kTtfTextBytes] = {};
@@ -49,12 +52,17 @@ Font* findFont(int fontID) {
     return state.fonts.isOpen() ? state.fonts.find(fontID) : nullptr;
 }
 
+ryn::graphics::TtfFont* ttfOf(const Font& font) {
+    const auto it = state.ttf.find(font.id);
+    return it != state.ttf.end() ? it->second : nullptr;
+}
+
 Font* findFontByName(const char* name) {
     if (!state.fonts.isOpen()) {
         return nullptr;
     }
     return state.fonts.findIf([name](const Font& font) {
-        return font.ttf == nullptr && rynStringEquals(font.name, name);
+        return ttfOf(font) == nullptr && rynStringEquals(font.name, name);
     });
 }
 
@@ -63,7 +71,8 @@ Font* findTtfFont(const char* name, float pixelHeight) {
         return nullptr;
     }
     return state.fonts.findIf([name, pixelHeight](const Font& font) {
-        return font.ttf != nullptr && ryn::graphics::ttfIs(font.ttf, name, pixelHeight);
+        const ryn::graphics::TtfFont* ttf = ttfOf(font);
+        return ttf != nullptr && ryn::graphics::ttfIs(ttf, name, pixelHeight);
     });
 }
 
@@ -162,14 +171,10 @@ void fontsInit() {
 void fontsDeInit() {
     if (state.fonts.isOpen()) {
         // The context goes right after: the atlases go with it.
-        const int list = state.fonts.list();
-        for (void* p = rynLinkedListGetFirst(list); p != nullptr; p = rynLinkedListGetNext(list)) {
-            Font* font = static_cast<Font*>(p);
-            if (font->ttf != nullptr) {
-                ryn::graphics::ttfFree(font->ttf, true);
-                font->ttf = nullptr;
-            }
+        for (const auto& entry : state.ttf) {
+            ryn::graphics::ttfFree(entry.second, true);
         }
+        state.ttf.clear();
         state.fonts.releaseAll();
     }
 }
@@ -209,8 +214,8 @@ int rynGraphicsCreateFontTTF(const char* fileName, float pixelHeight) {
     }
     // Like a new bitmap font, a new face draws what is pending first.
     ryn::graphics::batchDraw();
-    Font* font = state.fonts.create(state.nextID++);
-    font->ttf = ryn::graphics::ttfLoad(fileName, pixelHeight);
+    const Font* font = state.fonts.create(state.nextID++);
+    state.ttf.emplace(font->id, ryn::graphics::ttfLoad(fileName, pixelHeight));
     return font->id;
 }
 
@@ -218,8 +223,9 @@ void rynGraphicsDestroyFont(int fontID) {
     // A bitmap font's texture and lists stay with the GL context; a TrueType
     // font's atlas goes with it.
     if (Font* font = findFont(fontID)) {
-        if (font->ttf != nullptr) {
-            ryn::graphics::ttfFree(font->ttf, false);
+        if (ryn::graphics::TtfFont* ttf = ttfOf(*font)) {
+            ryn::graphics::ttfFree(ttf, false);
+            state.ttf.erase(font->id);
         }
         state.fonts.remove(font);
     }
@@ -230,8 +236,8 @@ float rynGraphicsGetTextWidth(int fontID, float size, const char* text) {
     if (font == nullptr || text == nullptr) {
         return 0.0f;
     }
-    if (font->ttf != nullptr) {
-        return ryn::graphics::ttfTextWidth(font->ttf, text, std::strlen(text), size);
+    if (ryn::graphics::TtfFont* ttf = ttfOf(*font)) {
+        return ryn::graphics::ttfTextWidth(ttf, text, std::strlen(text), size);
     }
     return bitmapTextWidth(size, text);
 }
@@ -244,14 +250,14 @@ void rynGraphicsRenderText(int fontID, int set, float size, float x, float y, fl
     }
     va_list arguments;
     va_start(arguments, format);
-    if (font->ttf != nullptr) {
+    if (ryn::graphics::TtfFont* ttf = ttfOf(*font)) {
         // Room for 255 characters of up to four bytes; the cut to 255
         // characters comes with the decoding.
         if (std::vsnprintf(state.ttfText, sizeof state.ttfText, format, arguments) < 0) {
             state.ttfText[0] = '\0';
         }
         va_end(arguments);
-        ryn::graphics::ttfDraw(font->ttf, state.ttfText, std::strlen(state.ttfText), size, x, y,
+        ryn::graphics::ttfDraw(ttf, state.ttfText, std::strlen(state.ttfText), size, x, y,
                                rotation);
         return;
     }

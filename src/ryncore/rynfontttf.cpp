@@ -137,8 +137,8 @@ const char* freetypeReason(FT_Error error, char (&buffer)[64]) {
 
 // Sets the face up, or says why not and leaves the font without one.
 void openFace(TtfFont& font, const char* fileName) {
-    if (!(font.pixelHeight > 0.0f)) {
-        reportRejected(fileName, "the pixel height must be above 0");
+    if (!(font.pixelHeight > 0.0f) || !std::isfinite(font.pixelHeight)) {
+        reportRejected(fileName, "the pixel height must be above 0 and finite");
         return;
     }
     if (!readWhole(fileName, font.bytes)) {
@@ -190,7 +190,9 @@ void openFace(TtfFont& font, const char* fileName) {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     font.maxSize = std::max(64, static_cast<int>(maxSize));
-    const int height = static_cast<int>(std::ceil(font.pixelHeight));
+    // Glyphs taller than the largest texture are not drawn anyway.
+    const int height =
+        static_cast<int>(std::ceil(std::min(font.pixelHeight, static_cast<float>(font.maxSize))));
     font.atlasWidth = std::min(font.maxSize, std::max(kMinAtlasWidth, nextPowerOfTwo(8 * height)));
     font.atlasHeight = std::min(font.maxSize, nextPowerOfTwo(height + 2 * kPadding));
     font.atlas.assign(static_cast<size_t>(font.atlasWidth) * font.atlasHeight, 0);
@@ -328,10 +330,17 @@ void upload(TtfFont& font, const Glyph& glyph) {
 // for any texture, is left with nothing to draw; its advance still counts.
 void render(TtfFont& font, Glyph& glyph) {
     glyph.rendered = true;
-    if (FT_Load_Glyph(font.face, glyph.index, FT_LOAD_RENDER) != 0) {
+    if (FT_Load_Glyph(font.face, glyph.index, FT_LOAD_DEFAULT) != 0) {
         return;
     }
     const FT_GlyphSlot slot = font.face->glyph;
+    // Measured before it is rasterised: a glyph no texture could hold is
+    // never drawn into memory.
+    const FT_Pos limit = static_cast<FT_Pos>(font.atlasWidth) * 64;
+    if (slot->metrics.width > limit || slot->metrics.height > limit ||
+        FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
+        return;
+    }
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.width == 0 || bitmap.rows == 0) {
         return;
