@@ -11,6 +11,9 @@
 //   ryn-fast   the same with batching on at its normal capacity.
 // The ryn rows also count Ryn's GL draws per frame. The game has 64 pictures
 // loaded and draws the last ones made.
+// Text: glyphs per second, the same 40-character line drawn 200 times a frame
+// at size 16 with the bitmap font and with DejaVu Sans as a TrueType font (at
+// its own height), in the default mode and batching.
 // Run under a display: tests/run-xvfb build/bench/rynrenderer_bench; on a
 // busy machine add --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true (the table takes the medians).
@@ -82,6 +85,8 @@ std::vector<Sprite> scene(int count, float size) {
 struct Setup {
     int image32 = -1;
     int image2 = -1;
+    int bitmapFont = -1;
+    int ttfFont = -1;
     GLuint texture32 = 0;
     GLuint texture2 = 0;
 } setup;
@@ -186,6 +191,54 @@ void oneBatch(benchmark::State& state, int count, int size) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+constexpr char kLine[] = "The quick brown fox jumps over a lazy do";
+constexpr int kLineLength = sizeof kLine - 1;
+constexpr int kLines = 200;
+constexpr float kTextSize = 16.0f;
+
+// 16 x 16 cells of 16 pixels, each a soft white block, as a 32-bit TGA file.
+std::string cellFontTga() {
+    std::string out(18, '\0');
+    out[2] = 2;
+    out[13] = 1; // 256 wide
+    out[15] = 1; // 256 high
+    out[16] = 32;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const bool ink = x % 16 > 1 && x % 16 < 9 && y % 16 > 3 && y % 16 < 14;
+            const char v = static_cast<char>(ink ? 255 : 0);
+            out.append({v, v, v, v});
+        }
+    }
+    return out;
+}
+
+void text(benchmark::State& state, bool ttf, bool batching) {
+    const int font = ttf ? setup.ttfFont : setup.bitmapFont;
+    rynGraphicsSetBatching(batching);
+    const uint64_t draws0 = rynTestingGraphicsGetDrawCount();
+    for (auto _ : state) {
+        rynGraphicsBeginScene();
+        rynGraphicsSetBlendingMode(1);
+        rynGraphicsSetColor0(1.0f, 1.0f, 1.0f, 1.0f);
+        for (int i = 0; i < kLines; ++i) {
+            const float y = static_cast<float>((i * 13) % (kWindow - 16));
+            rynGraphicsRenderText(font, 0, kTextSize, 4.0f, y, 0.0f, "%s", kLine);
+        }
+        if (batching) {
+            rynGraphicsFlush();
+        }
+        glFinish();
+    }
+    const uint64_t draws = rynTestingGraphicsGetDrawCount() - draws0;
+    rynGraphicsSetBatching(false);
+    state.SetItemsProcessed(state.iterations() * kLines * kLineLength);
+    if (state.iterations() > 0) {
+        state.counters["draws"] =
+            static_cast<double>(draws) / static_cast<double>(state.iterations());
+    }
+}
+
 // Keeps each run's sprites per second for the table at the end: the median
 // when repeated (--benchmark_repetitions), else the one run.
 class Reporter : public benchmark::ConsoleReporter {
@@ -241,6 +294,10 @@ int main(int argc, char** argv) {
     for (const std::string& n : names) {
         rynGraphicsCreateImg(n.c_str());
     }
+    std::ofstream("cells.tga", std::ios::binary) << cellFontTga();
+    fs::copy_file(RYN_BENCH_TTF_FILE, "DejaVuSans.ttf");
+    setup.bitmapFont = rynGraphicsCreateFont("cells.tga");
+    setup.ttfFont = rynGraphicsCreateFontTTF("DejaVuSans.ttf", kTextSize);
     setup.image2 = rynGraphicsCreateImg("ball2.tga");
     setup.image32 = rynGraphicsCreateImg("ball32.tga");
     // The hand-written rows' textures: the same pictures, uploaded by hand.
@@ -276,6 +333,11 @@ int main(int argc, char** argv) {
             add(name("ryn-fast", size, count), ours, count, size, Mode::fast);
         }
     }
+    for (const bool batching : {false, true}) {
+        const std::string mode = batching ? "/batching" : "/default";
+        add("text-bitmap" + mode, text, false, batching);
+        add("text-ttf" + mode, text, true, batching);
+    }
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -296,6 +358,17 @@ int main(int argc, char** argv) {
                             size, size, count, i, b, r, c, f, ratio(f, b), ratio(f, r), ratio(c, r),
                             ratio(r, i));
             }
+        }
+    }
+
+    std::printf(
+        "\nglyphs per second (%d lines of %d characters, size %.0f)\n%-10s %12s %12s %10s\n",
+        kLines, kLineLength, kTextSize, "mode", "bitmap", "truetype", "ttf/bitmap");
+    for (const char* mode : {"default", "batching"}) {
+        const double b = reporter.perSecond[std::string("text-bitmap/") + mode];
+        const double t = reporter.perSecond[std::string("text-ttf/") + mode];
+        if (b > 0 || t > 0) {
+            std::printf("%-10s %12.0f %12.0f %9.2fx\n", mode, b, t, ratio(t, b));
         }
     }
 

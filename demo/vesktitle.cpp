@@ -24,6 +24,7 @@ constexpr float kLogoHeight = 130.0f;
 struct CreditLine {
     char text[128];
     float x, y, size;
+    int font;
 };
 
 // Laid out from a base of (400, 400): headings 20 high, names 16, a heading 45
@@ -40,6 +41,11 @@ const CreditEntry kCredits[8] = {
     {"MUSIC", -1565.0f, 260.0f, 20.0f},         {"Ryn sound", -1558.0f, 235.0f, 16.0f},
     {"TEST", -1562.0f, 190.0f, 20.0f},          {"Ryn testers", -1552.0f, 165.0f, 16.0f},
 };
+
+// The credits are the one text whose font the design leaves open: they read
+// better in DejaVu Sans than in the cell font. One font per line size, each
+// rasterised at its own height so that it draws texel for pixel.
+const char kCreditsFont[] = "DejaVuSans.ttf";
 
 const rynRect kRunRect = {-1600.0f, 500.0f, 124.0f, 150.0f};
 constexpr float kCreditsCameraX = -2000.0f;
@@ -96,6 +102,8 @@ void creditsStart(void) {
         line.x = kCredits[i].x;
         line.y = kCredits[i].y;
         line.size = kCredits[i].size;
+        // Found again, not loaded again, when Escape held restarts the credits.
+        line.font = rynGraphicsCreateFontTTF(kCreditsFont, line.size);
     }
     hudHide();
     cameraFollowStop();
@@ -119,9 +127,9 @@ void creditsDraw(void) {
                              &kRunRect);
     rynGraphicsSetBlendingMode(kBlendAdd);
     rynGraphicsSetColor0(1.0f, 1.0f, 1.0f, 1.0f);
+    // Set 1 as for the cell font; a TrueType font has one set and ignores it.
     for (const CreditLine& line : state.creditLines) {
-        rynGraphicsRenderText(demoResources().font, 1, line.size, line.x, line.y, 0.0f, "%s",
-                              line.text);
+        rynGraphicsRenderText(line.font, 1, line.size, line.x, line.y, 0.0f, "%s", line.text);
     }
 }
 

@@ -493,6 +493,44 @@ RYN_API void rynGraphicsDestroyFont(int fontID);
 RYN_API void rynGraphicsRenderText(int fontID, int set, float size, float x, float y,
                                    float rotation, const char* format, ...);
 
+/* ---- TrueType fonts (extension) ----------------------------------------------
+ * rynGraphicsCreateFontTTF reads a TrueType (or OpenType) font file from the
+ * resource folder and returns a font identifier from the same counter as the
+ * bitmap fonts, which rynGraphicsRenderText, rynGraphicsGetTextWidth and
+ * rynGraphicsDestroyFont take; rynGraphicsDeInit frees it like any font.
+ * pixelHeight is the height of one line (the font's ascender to its
+ * descender) in pixels, at which glyphs are rasterised on first use into a
+ * texture that grows as needed. Creating again with the same name and
+ * pixelHeight while the font is registered returns it without loading (the
+ * name is copied). A file that is missing or not a font, or a pixelHeight
+ * not above 0, gives a font that draws nothing and measures 0, after a line
+ * on standard error naming the file.
+ *
+ * Text in a TrueType font follows the bitmap rules with these meanings: size
+ * is the height of the line box, so text drawn at size s fills about the
+ * same s x s cells a bitmap font's glyphs do, and size == pixelHeight draws
+ * texel for pixel; (x, y) is the bottom-left corner of the first character's
+ * line box (the baseline lies a descender above y); rotation turns about the
+ * origin of the current coordinates; glyphs are tinted by the current
+ * colour, their coverage in all four channels, and blended by the blending
+ * mode; both renderer modes draw it. The formatted text is read as UTF-8 and
+ * cut after 255 characters, a character being one decoded code point (an
+ * ill-formed sequence counts as the one U+FFFD it draws), never inside a
+ * sequence. Pairs the font kerns are kerned; a character the font lacks
+ * draws the font's replacement box; ill-formed UTF-8 draws U+FFFD, one per
+ * maximal ill-formed subpart. Control characters (U+0000 to U+001F, U+007F
+ * to U+009F) draw nothing and move nothing. A TrueType font has one character
+ * set: set is ignored.
+ *
+ * rynGraphicsGetTextWidth tells how far the pen moves over text (no printf
+ * formatting, the same 255-character cut) drawn at size: for a TrueType font
+ * the glyph advances and kerning, for a bitmap font size * 10 / 16 for every
+ * character from 32 to 127 (others select no glyph in set 0). Drawing the
+ * next text at x + width continues the line. An identifier that names no
+ * font, or a null text, measures 0. */
+RYN_API int rynGraphicsCreateFontTTF(const char* fileName, float pixelHeight);
+RYN_API float rynGraphicsGetTextWidth(int fontID, float size, const char* text);
+
 /* ---- Render targets ---------------------------------------------------------
  * An off-screen picture that drawing can be redirected to (a framebuffer
  * object: check rynGraphicsIsSupportFBOSupport first). colorType is the

@@ -1,5 +1,6 @@
-// Bitmap fonts: a TGA picture of 16 x 16 glyph cells turned into one texture
-// and 256 display lists, and printf-style text drawn through them.
+// Fonts: bitmap fonts (a TGA picture of 16 x 16 glyph cells turned into one
+// texture and 256 display lists) and TrueType fonts in one registry, and
+// printf-style text drawn through either.
 #include "ryncore.h"
 #include "rynutil.h"
 
@@ -9,10 +10,13 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <unordered_map>
 
 #include "common/rynregistry.h"
 #include "ryncore/rynbatch_internal.h"
 #include "ryncore/rynfont_internal.h"
+#include "ryncore/rynfontttf_internal.h"
 #include "ryncore/rynimage_internal.h"
 #include "ryncore/ryntga_internal.h"
 
@@ -35,8 +39,12 @@ struct Font {
 
 struct State {
     ryn::Registry<Font> fonts;
+    // The TrueType part of the fonts that have one, by identifier. Kept out
+    // of the records, which stay as every font's are.
+    std::unordered_map<int32_t, ryn::graphics::TtfFont*> ttf;
     int32_t nextID = 0; // never reset: identifiers are never reused
     char text[kTextSize] = {};
+    char ttfText[ryn::graphics::kTtfTextBytes] = {};
 } state;
 
 // Null for an identifier that names no font, and before rynGraphicsInit.
@@ -44,12 +52,39 @@ Font* findFont(int fontID) {
     return state.fonts.isOpen() ? state.fonts.find(fontID) : nullptr;
 }
 
+ryn::graphics::TtfFont* ttfOf(const Font& font) {
+    const auto it = state.ttf.find(font.id);
+    return it != state.ttf.end() ? it->second : nullptr;
+}
+
 Font* findFontByName(const char* name) {
     if (!state.fonts.isOpen()) {
         return nullptr;
     }
-    return state.fonts.findIf(
-        [name](const Font& font) { return rynStringEquals(font.name, name); });
+    return state.fonts.findIf([name](const Font& font) {
+        return ttfOf(font) == nullptr && rynStringEquals(font.name, name);
+    });
+}
+
+Font* findTtfFont(const char* name, float pixelHeight) {
+    if (!state.fonts.isOpen()) {
+        return nullptr;
+    }
+    return state.fonts.findIf([name, pixelHeight](const Font& font) {
+        const ryn::graphics::TtfFont* ttf = ttfOf(font);
+        return ttf != nullptr && ryn::graphics::ttfIs(ttf, name, pixelHeight);
+    });
+}
+
+// Where the pen of bitmap text ends: characters 32 to 127 (a glyph in
+// either set) move it 10 / 16 of the size, others select nothing in set 0.
+float bitmapTextWidth(float size, const char* text) {
+    int glyphs = 0;
+    for (int i = 0; i < kTextSize - 1 && text[i] != '\0'; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        glyphs += c >= 32 && c <= 127 ? 1 : 0;
+    }
+    return static_cast<float>(glyphs * kAdvance) * (size / kGlyphSize);
 }
 
 // One list per cell: its glyph as a 16 x 16 quad at the pen, then the pen
@@ -135,6 +170,11 @@ void fontsInit() {
 
 void fontsDeInit() {
     if (state.fonts.isOpen()) {
+        // The context goes right after: the atlases go with it.
+        for (const auto& entry : state.ttf) {
+            ryn::graphics::ttfFree(entry.second, true);
+        }
+        state.ttf.clear();
         state.fonts.releaseAll();
     }
 }
@@ -168,11 +208,38 @@ int rynGraphicsCreateFont(const char* fileName) {
     return font->id;
 }
 
+int rynGraphicsCreateFontTTF(const char* fileName, float pixelHeight) {
+    if (const Font* found = findTtfFont(fileName, pixelHeight)) {
+        return found->id;
+    }
+    // Like a new bitmap font, a new face draws what is pending first.
+    ryn::graphics::batchDraw();
+    const Font* font = state.fonts.create(state.nextID++);
+    state.ttf.emplace(font->id, ryn::graphics::ttfLoad(fileName, pixelHeight));
+    return font->id;
+}
+
 void rynGraphicsDestroyFont(int fontID) {
-    // The texture and the lists stay with the GL context.
+    // A bitmap font's texture and lists stay with the GL context; a TrueType
+    // font's atlas goes with it.
     if (Font* font = findFont(fontID)) {
+        if (ryn::graphics::TtfFont* ttf = ttfOf(*font)) {
+            ryn::graphics::ttfFree(ttf, false);
+            state.ttf.erase(font->id);
+        }
         state.fonts.remove(font);
     }
+}
+
+float rynGraphicsGetTextWidth(int fontID, float size, const char* text) {
+    Font* font = findFont(fontID);
+    if (font == nullptr || text == nullptr) {
+        return 0.0f;
+    }
+    if (ryn::graphics::TtfFont* ttf = ttfOf(*font)) {
+        return ryn::graphics::ttfTextWidth(ttf, text, std::strlen(text), size);
+    }
+    return bitmapTextWidth(size, text);
 }
 
 void rynGraphicsRenderText(int fontID, int set, float size, float x, float y, float rotation,
@@ -181,12 +248,23 @@ void rynGraphicsRenderText(int fontID, int set, float size, float x, float y, fl
     if (font == nullptr) {
         return;
     }
+    va_list arguments;
+    va_start(arguments, format);
+    if (ryn::graphics::TtfFont* ttf = ttfOf(*font)) {
+        // Room for 255 characters of up to four bytes; the cut to 255
+        // characters comes with the decoding.
+        if (std::vsnprintf(state.ttfText, sizeof state.ttfText, format, arguments) < 0) {
+            state.ttfText[0] = '\0';
+        }
+        va_end(arguments);
+        ryn::graphics::ttfDraw(ttf, state.ttfText, std::strlen(state.ttfText), size, x, y,
+                               rotation);
+        return;
+    }
     if (set > 1) {
         set = 1;
     }
     // Longer results are cut at 255 characters instead of running past the buffer.
-    va_list arguments;
-    va_start(arguments, format);
     if (std::vsnprintf(state.text, sizeof state.text, format, arguments) < 0) {
         state.text[0] = '\0';
     }

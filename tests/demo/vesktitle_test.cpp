@@ -2,6 +2,8 @@
 // keyboard, checked through their state and the drawn pixels.
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -173,6 +175,55 @@ TEST(VeskTitle, EscapeHeldRestartsTheCreditsEveryFrameAndTheFirstEndQuits) {
     EXPECT_EQ(demoGetScene(), nullptr);
     EXPECT_FALSE(levelSeen);
     EXPECT_EQ(title().creditsStarts, starts) << "no start once Escape is up";
+}
+
+// The credits roll is drawn in DejaVu Sans: each line's ink ends where that
+// font's advances say, a few pixels short of where the cell font's would.
+TEST(VeskTitle, CreditsAreDrawnInTheTrueTypeFont) {
+    startGame();
+    setKey(SDL_SCANCODE_ESCAPE, true);
+    for (int i = 0; i < 3 && title().creditsStarts == 0; ++i) {
+        runFrames(1);
+    }
+    setKey(SDL_SCANCODE_ESCAPE, false);
+    runFrames(2);
+    ASSERT_EQ(demoGetScene(), creditsDraw);
+
+    const struct {
+        const char* text;
+        float x, y, size;
+    } lines[] = {
+        {"CODE & DESIGN", -1605, 400, 20}, {"the Ryn team", -1570, 375, 16},
+        {"GRAPHIC", -1575, 330, 20},       {"Ryn art crew", -1565, 305, 16},
+        {"MUSIC", -1565, 260, 20},         {"Ryn sound", -1558, 235, 16},
+        {"TEST", -1562, 190, 20},          {"Ryn testers", -1552, 165, 16},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.text);
+        // The game's font for that size, found by name and height.
+        const int font = rynGraphicsCreateFontTTF("DejaVuSans.ttf", line.size);
+        const float width = rynGraphicsGetTextWidth(font, line.size, line.text);
+        const float x = line.x + 2000.0f; // the camera is 2000 to the left
+        const float cellWidth = 10.0f / 16.0f * line.size * std::strlen(line.text);
+        ASSERT_GT(std::fabs(cellWidth - width), 5.0f) << "the fonts must tell apart";
+        // The rightmost lit column of the line's box (the screen has 800
+        // rows for 768 units: read a little more than the box).
+        const float w = width + 40.0f;
+        const std::vector<uint8_t> rgb = readScreenRect(x, line.y, w, line.size);
+        const int columns = static_cast<int>(w);
+        const int rows = static_cast<int>(rgb.size() / 3) / columns;
+        int right = -1;
+        for (int row = 0; row < rows; ++row) {
+            for (int col = 0; col < columns; ++col) {
+                const uint8_t* p = &rgb[(static_cast<size_t>(row) * columns + col) * 3];
+                if (p[0] + p[1] + p[2] > 60) {
+                    right = std::max(right, col);
+                }
+            }
+        }
+        EXPECT_LE(right, width + 1.0f);
+        EXPECT_GE(right, width - 4.0f);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <ostream>
 #include <set>
 #include <string>
@@ -110,6 +111,7 @@ const char* kTextFiles[] = {
     "GLSLScript/emboss.frag",
     "GLSLScript/multiplier.frag",
     "GLSLScript/shockwave.frag",
+    "DejaVuSans.ttf",
 };
 
 bool isSprite(const std::string& path) {
@@ -234,6 +236,15 @@ TEST(ResourceFolder, HoldsTheShadersAndTheMusic) {
         EXPECT_FALSE(ec) << f << " is missing";
         EXPECT_GT(size, 0u) << f << " is empty";
     }
+}
+
+// The credits' TrueType font: an sfnt file with TrueType outlines.
+TEST(ResourceFolder, HoldsTheCreditsFont) {
+    std::ifstream in(resolve("DejaVuSans.ttf"), std::ios::binary);
+    char tag[4] = {};
+    in.read(tag, sizeof tag);
+    ASSERT_TRUE(in.good());
+    EXPECT_EQ(std::string(tag, 4), std::string("\0\1\0\0", 4));
 }
 
 TEST(ResourceFolder, HoldsNothingElse) {

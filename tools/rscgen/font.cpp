@@ -2,7 +2,8 @@
 // to 127 fill the top six rows (plain) and again rows 8 to 13 (bold, with a
 // soft halo). The engine draws a cell as a 16-unit square and moves on by 10
 // units, so each glyph is centred in the left 10 pixels of its cell with the
-// baseline 4 pixels above the cell's bottom.
+// baseline 4 pixels above the cell's bottom. DejaVu Sans is copied beside it
+// for the text the game draws as TrueType.
 #include <algorithm>
 #include <cmath>
 
@@ -97,6 +98,8 @@ void makeFont(Output& out) {
         }
     }
     out.image("rynFont.TGA", img, Kind::Glow);
+    // The credits draw in DejaVu Sans itself (free licence), as a TrueType font.
+    out.file("DejaVuSans.ttf", fontFileBytes(Face::Sans));
 }
 
 } // namespace rsc

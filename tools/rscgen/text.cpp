@@ -1,3 +1,4 @@
+// Text for the generated art: lines set in the DejaVu fonts through FreeType.
 #include "text.h"
 
 #include <ft2build.h>
@@ -120,6 +121,29 @@ Image textMask(Face face, const std::string& text, float px, int height, int bas
     Image m(w, height);
     drawText(m, face, text, float(pad), float(baseline), px, Col(1, 1, 1, 1));
     return m;
+}
+
+std::string fontFileBytes(Face face) {
+    const std::string path = std::string(RSCGEN_FONT_DIR) + "/" + fileOf(face);
+    std::string bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        std::fprintf(stderr, "rscgen: cannot open font %s (package fonts-dejavu-core)\n",
+                     path.c_str());
+        std::exit(1);
+    }
+    char chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        bytes.append(chunk, got);
+    }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed || bytes.empty()) {
+        std::fprintf(stderr, "rscgen: cannot read font %s\n", path.c_str());
+        std::exit(1);
+    }
+    return bytes;
 }
 
 void textShutdown() {

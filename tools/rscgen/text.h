@@ -32,6 +32,9 @@ void drawTextCentred(Image& img, Face face, const std::string& text, float x, fl
 Image textMask(Face face, const std::string& text, float pixelSize, int height, int baseline,
                int pad);
 
+// The font file itself, for the game to draw with at run time.
+std::string fontFileBytes(Face face);
+
 void textShutdown();
 
 } // namespace rsc
