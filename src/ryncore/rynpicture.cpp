@@ -112,7 +112,7 @@ bool isFrameHeader(uint8_t marker) {
 // Walks the segments from the start-of-image marker to the frame header.
 // Anything else than a marker where one belongs is refused, so the frame
 // found is the one the decoder finds.
-bool jpegSize(FILE* file, int64_t* width, int64_t* height) {
+bool jpegSize(FILE* file, int64_t* width, int64_t* height, long* frameAt = nullptr) {
     long at = 2;
     for (;;) {
         uint8_t b[7];
@@ -150,10 +150,36 @@ bool jpegSize(FILE* file, int64_t* width, int64_t* height) {
             }
             *height = bigEndian16(b + 3);
             *width = bigEndian16(b + 5);
+            if (frameAt != nullptr) {
+                *frameAt = at;
+            }
             return true;
         }
         at += length;
     }
+}
+
+// The decoder fills a JPEG file that ends early with grey and takes it; its
+// end-of-image marker tells one cut short. Past the frame header a 0xFF byte
+// of the image data is followed by 0, so 0xFF 0xD9 is only that marker.
+bool jpegEnds(FILE* file) {
+    int64_t width = 0;
+    int64_t height = 0;
+    long at = 0;
+    if (!jpegSize(file, &width, &height, &at) || std::fseek(file, at, SEEK_SET) != 0) {
+        return false;
+    }
+    uint8_t chunk[65536];
+    bool afterFF = false;
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        for (size_t i = 0; i < got; ++i) {
+            if (afterFF && chunk[i] == 0xD9) {
+                return true;
+            }
+            afterFF = chunk[i] == 0xFF;
+        }
+    }
+    return false;
 }
 
 bool endsWith(const char* text, const char* suffix) {
@@ -278,6 +304,10 @@ void readOther(const char* fileName, FILE* file, PictureFormat format, rynTgaIma
                       ryn::graphics::kMaxPictureSide,
                       static_cast<long long>(ryn::graphics::kMaxPicturePixels));
         refuse(fileName, reason);
+        return;
+    }
+    if (format == PictureFormat::Jpeg && !jpegEnds(file)) {
+        refuse(fileName, "its JPEG data is cut short");
         return;
     }
     SDL_Surface* decoded = decode(file, format);
