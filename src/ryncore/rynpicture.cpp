@@ -71,6 +71,32 @@ bool pngSize(FILE* file, int64_t* width, int64_t* height) {
     return true;
 }
 
+// Every chunk lies inside the file, up to the closing IEND. The decoder's
+// reads are not told of the file's end: a chunk length running past it would
+// have libpng read and checksum nothing for up to 2 GB, for minutes.
+bool pngWhole(FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        return false;
+    }
+    const long size = std::ftell(file);
+    for (long at = 8; size >= 0;) {
+        uint8_t chunk[8];
+        if (readAt(file, at, chunk, sizeof chunk) != sizeof chunk) {
+            return false;
+        }
+        // Length, type, data, checksum.
+        const int64_t length = bigEndian32(chunk);
+        if (at + 12 + length > size) {
+            return false;
+        }
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0) {
+            return true;
+        }
+        at += static_cast<long>(12 + length);
+    }
+    return false;
+}
+
 // RIFF header, then the first chunk: a lossy frame ("VP8 "), a lossless one
 // ("VP8L") or the extended header ("VP8X") with the canvas size.
 bool webpSize(FILE* file, int64_t* width, int64_t* height) {
@@ -306,8 +332,10 @@ void readOther(const char* fileName, FILE* file, PictureFormat format, rynTgaIma
         refuse(fileName, reason);
         return;
     }
-    if (format == PictureFormat::Jpeg && !jpegEnds(file)) {
-        refuse(fileName, "its JPEG data is cut short");
+    if ((format == PictureFormat::Jpeg && !jpegEnds(file)) ||
+        (format == PictureFormat::Png && !pngWhole(file))) {
+        std::snprintf(reason, sizeof reason, "its %s data is cut short", name);
+        refuse(fileName, reason);
         return;
     }
     SDL_Surface* decoded = decode(file, format);

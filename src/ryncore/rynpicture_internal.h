@@ -16,9 +16,15 @@ namespace ryn::graphics {
 // common GL drivers take (llvmpipe's too); 64 Mi pixels (256 MB as RGBA) keeps
 // a 16384 x 16384 claim from allocating a gigabyte.
 constexpr int kMaxPictureSide = 16384;
+#ifdef RYN_FUZZ_MAX_PICTURE_PIXELS
+// The fuzz targets take less, or every run would fill hundreds of megabytes.
+constexpr int64_t kMaxPicturePixels = RYN_FUZZ_MAX_PICTURE_PIXELS;
+#else
 constexpr int64_t kMaxPicturePixels = 64LL * 1024 * 1024;
+#endif
 
-enum class PictureFormat { Tga, Png, Jpeg, Webp };
+// Numbered: the fuzz targets pick theirs by number.
+enum class PictureFormat { Tga = 0, Png = 1, Jpeg = 2, Webp = 3 };
 
 // The format the first bytes of a file announce. TGA has no signature: it is
 // whatever is no other format.

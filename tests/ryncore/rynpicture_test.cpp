@@ -194,6 +194,8 @@ TEST_F(Pictures, DamagedCutShortAndEnormousFilesAreRefusedAndNamed) {
     for (size_t i = idat + 4; i < idat + 12; ++i) {
         corruptPng[i] = static_cast<char>(~corruptPng[i]);
     }
+    std::string longChunk = png;
+    putBigEndian32(longChunk, 33, 0x7FFFFFF0u); // the chunk after IHDR
     std::string corruptJpeg = jpeg;
     corruptJpeg[sof + 4] = 7; // 7 bits a sample
     std::string wideLossless = lossless;
@@ -230,7 +232,13 @@ TEST_F(Pictures, DamagedCutShortAndEnormousFilesAreRefusedAndNamed) {
         std::string reason; // regex; empty: nothing said
         bool enormous;
     } cases[] = {
-        {"PNG cut short", "bad.png", png.substr(0, png.size() / 2), decoderRefused, false},
+        {"PNG cut short", "bad.png", png.substr(0, png.size() / 2),
+         rynTest::literalRegex("its PNG data is cut short"), false},
+        {"PNG without its end", "bad.png", png.substr(0, png.size() - 12),
+         rynTest::literalRegex("its PNG data is cut short"), false},
+        // A chunk claiming 2 GB: libpng would read past the end for minutes.
+        {"PNG chunk running past the end", "bad.png", longChunk,
+         rynTest::literalRegex("its PNG data is cut short"), false},
         {"PNG cut inside its header", "bad.png", png.substr(0, 20), damaged("PNG"), false},
         {"PNG with damaged pixel data", "bad.png", corruptPng, decoderRefused, false},
         {"PNG 0 pixels wide", "bad.png", pngOf(0, 4), damaged("PNG"), false},
