@@ -520,7 +520,7 @@ TEST_F(Images, ARejectedPngIsNamedAndDrawnUntextured) {
     const int image = rynGraphicsCreateImg("bad.png");
     const int sprite = rynGraphicsCreateSprite("Run/");
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("Cannot read the picture \"bad.png\": the PNG decoder refused it"),
+    EXPECT_NE(said.find("Cannot read the picture \"bad.png\": its PNG data is cut short"),
               std::string::npos)
         << said;
     EXPECT_NE(said.find("Cannot read the picture \"Run/a.png\""), std::string::npos) << said;
