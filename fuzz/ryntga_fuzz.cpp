@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "ryncore.h"
+#include "ryncore/rynpicture_internal.h"
+#include "rynfuzz_platform.h"
 
 namespace {
 
-const uint8_t* input = nullptr;
-size_t inputSize = 0;
+using rynFuzz::input;
+using rynFuzz::inputSize;
 
 int byteAt(size_t i) {
     return input[i];
@@ -60,38 +62,16 @@ bool sameChannel(float got, int byte) {
 
 } // namespace
 
-// The platform answers of the harness: the input as the only file.
-extern "C" FILE* rynFileSystemOpenFile(const char*, const char* mode) {
-    if (std::strcmp(mode, "rb") != 0) {
-        return nullptr;
-    }
-    if (inputSize == 0) {
-        return std::fopen("/dev/null", "rb");
-    }
-    return fmemopen(const_cast<uint8_t*>(input), inputSize, "rb");
-}
-
-extern "C" int rynWindowGetWidth(void) {
-    return 0;
-}
-extern "C" int rynWindowGetHeight(void) {
-    return 0;
-}
-
-// The screen capture draws the renderer's pending batch first; there is none here.
-namespace ryn::graphics {
-void batchDraw() {}
-} // namespace ryn::graphics
-
-// The reader names a file it cannot open; the harness always opens its input.
-namespace ryn::filesystem {
-void reportOpenFailure(const char*) {}
-} // namespace ryn::filesystem
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input = data;
     inputSize = size;
     rynImgBufferLoad("fuzz.tga");
+    // Files that start like the other formats go to their decoders (no
+    // readable TGA file starts so); their own targets check them.
+    if (ryn::graphics::pictureFormatOf(data, size) != ryn::graphics::PictureFormat::Tga) {
+        rynImgBufferFree();
+        return 0;
+    }
     const Expected e = expected();
     const int width = rynImgBufferGetWidth();
     const int height = rynImgBufferGetHeight();

@@ -96,7 +96,9 @@ RYN_API float rynSystemGetElapsedSeconds(void);
 /* Writes the frame being drawn (GL's read buffer, the back buffer: capture
  * before rynGraphicsEndScene) as a 24-bit TGA file named relative to the
  * resource folder; false when the file cannot be written whole. reserved is
- * not used. */
+ * not used. A name ending in ".png" (any letter case) gets a 24-bit PNG file
+ * instead (false too when the window has no pixels); see "Pictures
+ * (extension)". */
 RYN_API bool rynSystemCaptureScreen(const char* fileName, int reserved);
 
 /* ---- Keyboard and mouse -----------------------------------------------------
@@ -427,6 +429,21 @@ RYN_API void rynImgBufferFree(void);
 RYN_API int rynImgBufferGetWidth(void);
 RYN_API int rynImgBufferGetHeight(void);
 RYN_API void rynImgBufferGetPixel(int x, int y, rynColor* color);
+
+/* ---- Pictures (extension) ---------------------------------------------------
+ * Wherever a TGA file is read above and below (images, sprite frames, point
+ * sprites, rynImgBufferLoad; not fonts), a PNG, JPEG or WebP file is read as
+ * well, told apart by its first bytes, not its name; it gives the same pixels
+ * as a TGA file of the picture: bottom row first, red, green, blue, with
+ * alpha when the file has any (else alpha reads 0, as for a 24-bit TGA).
+ * Sprite folders take files named .tga, .png, .jpg, .jpeg and .webp (any
+ * case) as frames, mixed, in the folder listing's order. Sizes are read from
+ * the header before decoding: more than 16384 pixels on a side or 64 Mi
+ * pixels in all is refused. A PNG, JPEG or WebP file that is damaged, cut
+ * short or too large, and a file named .png, .jpg, .jpeg or .webp that is
+ * no picture at all, is refused as a bad TGA file is (no pixels, width and
+ * height 0, drawn untextured) and named on standard error:
+ * "Cannot read the picture "<name>": <reason>". */
 
 /* ---- Images and sprites -----------------------------------------------------
  * An image is one TGA file as a texture; a sprite is the TGA files of one

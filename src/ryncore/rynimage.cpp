@@ -1,5 +1,6 @@
-// Images and sprites: TGA pictures as textures in the shared image registry,
-// drawn as textured quads placed, rotated and cropped by the caller.
+// Images and sprites: pictures (TGA, PNG, JPEG, WebP) as textures in the
+// shared image registry, drawn as textured quads placed, rotated and cropped
+// by the caller.
 #include "ryncore.h"
 #include "rynutil.h"
 
@@ -16,6 +17,7 @@
 #include "ryncore/ryncamera_internal.h"
 #include "ryncore/rynfilesystem_internal.h"
 #include "ryncore/rynimage_internal.h"
+#include "ryncore/rynpicture_internal.h"
 #include "ryncore/ryntga_internal.h"
 
 namespace {
@@ -66,14 +68,16 @@ void takeFrame(Image* image, int frame, rynTgaImage* tga) {
     tga->pixels = nullptr;
 }
 
-// The resource names of a sprite folder's frames: its TGA files in name
-// order, at most kMaxSpriteFrames (the record holds no more). "Ship" names the
-// same folder as "Ship/", and "" the resource folder itself. Entries that are
-// no regular files, such as a sub-folder named "x.tga", are no frames.
+// The resource names of a sprite folder's frames: its TGA, PNG, JPEG and WebP
+// files in name order (the listing's), mixed as they come, at most
+// kMaxSpriteFrames (the record holds no more). "Ship" names the same folder
+// as "Ship/", and "" the resource folder itself. Entries that are no regular
+// files, such as a sub-folder named "x.tga", are no frames.
 std::vector<std::string> framePaths(const char* folderName) {
     std::vector<std::string> paths;
     const int names = rynLinkedListCreate();
-    rynFileSystemQueryFiles(folderName, names, "tga");
+    // Every entry, filtered here: one listing keeps all formats in one order.
+    rynFileSystemQueryFiles(folderName, names, "");
     std::string folder;
     if (rynLinkedListSize(names) > 0) {
         folder = folderName;
@@ -87,6 +91,7 @@ std::vector<std::string> framePaths(const char* folderName) {
         // as a picture that cannot be opened is.
         std::string path = folder + static_cast<const char*>(p);
         if (paths.size() < static_cast<size_t>(kMaxSpriteFrames) &&
+            ryn::graphics::isPictureName(static_cast<const char*>(p)) &&
             ryn::filesystem::isRegularFile(path.c_str())) {
             paths.push_back(std::move(path));
         }
@@ -150,7 +155,7 @@ Image* imageCreate(const char* fileName) {
     image->name = fileName;
     image->frameCount = 1;
     rynTgaImage tga;
-    tgaRead(fileName, &tga);
+    pictureRead(fileName, &tga);
     takeFrame(image, 0, &tga);
     return image;
 }
@@ -219,7 +224,7 @@ int rynGraphicsCreateSprite(const char* folderName) {
     image->frameCount = static_cast<int32_t>(paths.size());
     for (int frame = 0; frame < image->frameCount; ++frame) {
         rynTgaImage tga;
-        ryn::graphics::tgaRead(paths[static_cast<size_t>(frame)].c_str(), &tga);
+        ryn::graphics::pictureRead(paths[static_cast<size_t>(frame)].c_str(), &tga);
         takeFrame(image, frame, &tga);
     }
     return image->id;

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "ryncore/ryntesting.h"
+#include "ryncore/rynpicture_internal.h"
 #include "ryncore/ryntga_internal.h"
 
 namespace {
@@ -81,6 +82,11 @@ float rynSystemGetElapsedSeconds(void) {
 }
 
 bool rynSystemCaptureScreen(const char* fileName, int /*reserved*/) {
+    // ".png" in any letter case, as file names are matched elsewhere; every
+    // other name gets a TGA file as it always did.
+    if (ryn::graphics::isPngName(fileName)) {
+        return ryn::graphics::pngCaptureScreen(fileName);
+    }
     return ryn::graphics::tgaCaptureScreen(fileName);
 }
 

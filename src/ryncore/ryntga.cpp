@@ -1,5 +1,6 @@
 // TGA files: the reader behind every picture, the screenshot writer, screen
-// capture, and the image buffer through which a game reads single pixels.
+// capture, and the image buffer through which a game reads single pixels of
+// any picture.
 #include "ryncore.h"
 
 #include <GL/glew.h>
@@ -12,6 +13,7 @@
 #include "common/rynassert.h"
 #include "ryncore/rynbatch_internal.h"
 #include "ryncore/rynfilesystem_internal.h"
+#include "ryncore/rynpicture_internal.h"
 #include "ryncore/ryntga_internal.h"
 
 namespace {
@@ -152,20 +154,31 @@ struct State {
 
 namespace ryn::graphics {
 
-void tgaRead(const char* fileName, rynTgaImage* image) {
-    std::memset(image, 0, sizeof *image);
+FILE* pictureOpen(const char* fileName) {
     FILE* file = rynFileSystemOpenFile(fileName, "rb");
     if (file == nullptr) {
         // Which picture, and where it was looked for, before the report that
         // ends the game.
         ryn::filesystem::reportOpenFailure(fileName);
         RYN_ASSERT(file!=NULL);
-        return;
     }
+    return file;
+}
+
+void tgaReadFrom(FILE* file, rynTgaImage* image) {
     readFrom(file, image);
     if (image->pixels == nullptr) {
         reject(image);
     }
+}
+
+void tgaRead(const char* fileName, rynTgaImage* image) {
+    std::memset(image, 0, sizeof *image);
+    FILE* file = pictureOpen(fileName);
+    if (file == nullptr) {
+        return;
+    }
+    tgaReadFrom(file, image);
     std::fclose(file);
 }
 
@@ -195,9 +208,7 @@ bool tgaWrite(const char* fileName, int16_t width, int16_t height, uint8_t* pixe
     return written;
 }
 
-bool tgaCaptureScreen(const char* fileName) {
-    const int width = rynWindowGetWidth();
-    const int height = rynWindowGetHeight();
+uint8_t* readScreen(int width, int height) {
     const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
     uint8_t* pixels = RYN_CHECK_ALLOC(static_cast<uint8_t*>(std::calloc(size > 0 ? size : 1, 1)));
     batchDraw();
@@ -207,6 +218,13 @@ bool tgaCaptureScreen(const char* fileName) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    return pixels;
+}
+
+bool tgaCaptureScreen(const char* fileName) {
+    const int width = rynWindowGetWidth();
+    const int height = rynWindowGetHeight();
+    uint8_t* pixels = readScreen(width, height);
     const bool written =
         tgaWrite(fileName, static_cast<int16_t>(width), static_cast<int16_t>(height), pixels);
     std::free(pixels);
@@ -221,7 +239,7 @@ void rynImgBufferLoad(const char* fileName) {
     // Each load replaces the last one; its pixels are not leaked.
     std::free(state.buffer.pixels);
     state.buffer.pixels = nullptr;
-    ryn::graphics::tgaRead(fileName, &state.buffer);
+    ryn::graphics::pictureRead(fileName, &state.buffer);
 }
 
 void rynImgBufferFree(void) {

@@ -3,10 +3,20 @@
 #define RYN_RYNCORE_TGA_INTERNAL_H
 
 #include <cstdint>
+#include <cstdio>
 
 #include "ryncore.h"
 
 namespace ryn::graphics {
+
+// Opens the picture fileName (relative to the resource folder) for reading.
+// One that cannot be opened is reported on standard error (its name, the path
+// it resolved to, why), then fails the assertion "file!=NULL": null.
+FILE* pictureOpen(const char* fileName);
+
+// Reads a TGA file from the start of file, which stays open; image must be
+// zeroed. As tgaRead after the open.
+void tgaReadFrom(FILE* file, rynTgaImage* image);
 
 // Fills image from the TGA file fileName (relative to the resource folder).
 // A file that cannot be opened is reported on standard error (its name, the
@@ -21,6 +31,10 @@ void tgaRead(const char* fileName, rynTgaImage* image);
 // green, blue, bottom row first; the pixels are turned into blue, green, red
 // in place. False when the file could not be opened or written whole.
 bool tgaWrite(const char* fileName, int16_t width, int16_t height, uint8_t* pixels);
+
+// The window's width x height pixels, red, green, blue, bottom row first,
+// rows tightly packed; the caller frees them with free().
+uint8_t* readScreen(int width, int height);
 
 // The window's pixels as a TGA file; the writer's result.
 bool tgaCaptureScreen(const char* fileName);

@@ -1,9 +1,11 @@
-// Screen capture: the window's pixels written as a TGA file.
+// Screen capture: the window's pixels written as a TGA or PNG file.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -101,8 +103,75 @@ TEST_F(OddCapture, RowsAreTightlyPacked) {
 }
 
 TEST_F(Capture, AFileThatCannotBeWrittenGivesFalse) {
-    EXPECT_FALSE(rynSystemCaptureScreen("no-such-folder/shot.tga", 0));
+    for (const char* name : {"no-such-folder/shot.tga", "no-such-folder/shot.png"}) {
+        EXPECT_FALSE(rynSystemCaptureScreen(name, 0)) << name;
+    }
     EXPECT_FALSE(rynTest::fs::exists(folder_.root() / "no-such-folder"));
+}
+
+// A name ending in .png, in any letter case, gets a PNG file of the pixels
+// the TGA capture holds; every other name a TGA file, as always.
+TEST_F(Capture, NamesEndingInPngGetThePixelsAsPng) {
+    if (std::system("command -v convert >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    }
+    rynGraphicsSetColor0(1, 0, 0, 1);
+    rynGraphicsRenderSolidRect0(0, 0, 150, 129);
+    rynGraphicsSetColor0(0.2f, 0.4f, 0.6f, 1);
+    rynGraphicsRenderSolidRect0(0, 129, 300, 129);
+    rynGraphicsSetColor0(1, 1, 1, 1);
+    rynGraphicsRenderPoint0(299.5f, 257.5f, 1);
+    ASSERT_TRUE(rynSystemCaptureScreen("shot.tga", 0));
+    const std::string tga = rynTest::readFile(folder_.root() / "shot.tga");
+    ASSERT_EQ(tga.size(), 18u + 300 * 258 * 3);
+
+    const struct {
+        const char* name;
+        bool png;
+    } cases[] = {
+        // Different stems: names that differ only in case lead to one file.
+        {"a.png", true},   {"B.PNG", true}, {"c.pNg", true}, {"d.png.tga", false},
+        {"e.pngs", false}, {"png", false},  {"f", false},    {"Shots/g.png", true},
+    };
+    rynTest::fs::create_directories(folder_.root() / "Shots");
+    const std::string pngSignature = "\x89PNG\r\n\x1a\n";
+    for (const auto& c : cases) {
+        ASSERT_TRUE(rynSystemCaptureScreen(c.name, 0)) << c.name;
+        const std::string file = rynTest::readFile(folder_.root() / c.name);
+        if (!c.png) {
+            EXPECT_EQ(file, tga) << c.name;
+            continue;
+        }
+        ASSERT_EQ(file.substr(0, std::min<size_t>(file.size(), 8)), pngSignature) << c.name;
+        // Decoded by ImageMagick: top row first, red, green, blue.
+        const std::string command = "cd '" + folder_.root().string() + "' && convert '" + c.name +
+                                    "' -depth 8 rgb:decoded.rgb";
+        ASSERT_EQ(std::system(command.c_str()), 0) << c.name;
+        const std::string rgb = rynTest::readFile(folder_.root() / "decoded.rgb");
+        ASSERT_EQ(rgb.size(), 300u * 258 * 3) << c.name;
+        size_t mismatches = 0;
+        for (size_t y = 0; y < 258; ++y) {
+            for (size_t x = 0; x < 300; ++x) {
+                const size_t at = ((257 - y) * 300 + x) * 3; // in the PNG
+                const size_t tgaAt = 18 + (y * 300 + x) * 3; // bottom-up, blue first
+                mismatches += rgb[at] != tga[tgaAt + 2] || rgb[at + 1] != tga[tgaAt + 1] ||
+                              rgb[at + 2] != tga[tgaAt];
+            }
+        }
+        EXPECT_EQ(mismatches, 0u) << c.name;
+        EXPECT_EQ(static_cast<uint8_t>(rgb[(257 * 300) * 3]), 255) << "bottom-left: red";
+
+        // The engine reads it back as the picture it took.
+        rynImgBufferLoad(c.name);
+        ASSERT_EQ(rynImgBufferGetWidth(), 300) << c.name;
+        rynColor colour;
+        rynImgBufferGetPixel(10, 10, &colour);
+        EXPECT_EQ(colour.red, 1.0f) << c.name;
+        rynImgBufferGetPixel(299, 257, &colour);
+        EXPECT_EQ(colour.blue, 1.0f) << c.name << ": top-right white";
+        EXPECT_EQ(colour.alpha, 0.0f) << c.name << ": no alpha, as a 24-bit TGA file";
+        rynImgBufferFree();
+    }
 }
 
 } // namespace

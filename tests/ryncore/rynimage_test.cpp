@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "ryncore.h"
+#include "rynpicture_testsupport.h"
 #include "rynrender_testsupport.h"
 #include "testsupport.h"
 
@@ -400,6 +403,140 @@ TEST_F(Images, DestroyedPicturesStayGoneForLookups) {
     EXPECT_TRUE(pixelIs(16, 16, kBlack)) << "gone with the registry";
     rynGraphicsRenderImg0(fresh, &rect);
     EXPECT_TRUE(pixelIs(16, 16, kRed));
+}
+
+// The same picture in every format, drawn four times its size with alpha
+// blending over grey, gives the pixels of its TGA file (JPEG: nearly, and
+// opaque, as a 24-bit TGA file).
+TEST_F(Images, EveryFormatDrawsLikeItsTgaFile) {
+    if (!rynTest::haveConvert()) {
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    }
+    const rynTest::Picture p = {6, 4};
+    const struct {
+        const char* name;
+        const char* options;
+        const char* file; // ImageMagick's encoder and file name
+        bool alpha;
+        int tolerance;
+    } cases[] = {
+        {"PNG", "", "PNG32:p.png", true, 0},
+        {"PNG without alpha", "-alpha off", "PNG24:p.png", false, 0},
+        {"JPEG", "-quality 100 -sampling-factor 1x1", "p.jpg", false, 6},
+        // The encoder may change colours under alpha 0, and linear filtering
+        // blends some of them into their neighbours (the image-buffer tests
+        // read its pixels exactly).
+        {"lossless WebP", "-define webp:lossless=true", "p.webp", true, 16},
+    };
+    folder_.write("p32.tga", rynTest::pictureTga(p, true, true));
+    folder_.write("p24.tga", rynTest::pictureTga(p, false, false));
+    const rynRect rect = {8, 8, 24, 16};
+    auto drawn = [&](const char* name) {
+        clear();
+        rynGraphicsSetBlendingMode(3);
+        rynGraphicsRenderImg0(rynGraphicsCreateImg(name), &rect);
+        return rynTest::readWindow(kWidth, kHeight);
+    };
+    rynGraphicsSetBgColor1(0.5f, 0.5f, 0.5f, 1);
+    const std::vector<Pixel> withAlpha = drawn("p32.tga");
+    const std::vector<Pixel> opaque = drawn("p24.tga");
+    EXPECT_NE(withAlpha, opaque) << "alpha shows";
+    // The registry keeps names by reference: they live as long as the test.
+    std::deque<std::string> names;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(rynTest::convertPicture(folder_, p, c.options, c.file)) << c.name;
+        const std::string file = std::string(c.file).substr(std::string(c.file).find(':') + 1);
+        const std::string& name = names.emplace_back(std::string(c.name) + "/" + file);
+        folder_.write(name, rynTest::readFile(folder_.root() / file));
+        const std::vector<Pixel> got = drawn(name.c_str());
+        const std::vector<Pixel>& want = c.alpha ? withAlpha : opaque;
+        for (size_t i = 0; i < got.size(); ++i) {
+            ASSERT_TRUE(rynTest::near(got[i], want[i], c.tolerance))
+                << c.name << " at (" << i % kWidth << ", " << i / kWidth << ")";
+        }
+    }
+}
+
+// Frames of any picture format, mixed as they come, in the listing's order;
+// other files are no frames, whatever they hold.
+TEST_F(Images, SpriteFoldersTakeFramesOfEveryFormatInNameOrder) {
+    if (!rynTest::haveConvert()) {
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    }
+    auto make = [this](const std::string& colour, const std::string& name) {
+        const std::string command = "cd '" + folder_.root().string() +
+                                    "' && convert -size 2x2 xc:" + colour + " -quality 100 '" +
+                                    name + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << name;
+    };
+    rynTest::fs::create_directories(folder_.root() / "Png");
+    rynTest::fs::create_directories(folder_.root() / "Mixed");
+    make("blue", "Png/c.png");
+    make("red", "Png/a.png");
+    make("lime", "Png/B.PNG");
+    make("red", "Mixed/1.tga");
+    make("lime", "Mixed/2.PNG");
+    make("blue", "Mixed/3.jpg");
+    make("white", "Mixed/4.webp");
+    make("yellow", "Mixed/5.JPEG");
+    make("cyan", "Mixed/6.bmp");    // no picture format of the engine
+    make("magenta", "Mixed/7.gif"); // idem
+    make("cyan", "Mixed/notes.png.txt");
+    const Pixel kYellow = {255, 255, 0};
+    const struct {
+        const char* folder;
+        std::vector<Pixel> frames;
+    } cases[] = {
+        {"Png/", {kRed, kGreen, kBlue}},
+        {"Mixed/", {kRed, kGreen, kBlue, kWhite, kYellow}},
+    };
+    const rynRect rect = {8, 8, 16, 16};
+    for (const auto& c : cases) {
+        const int sprite = rynGraphicsCreateSprite(c.folder);
+        ASSERT_EQ(rynGraphicsGetCountOfImgInSprite(sprite), static_cast<int>(c.frames.size()))
+            << c.folder;
+        for (size_t frame = 0; frame < c.frames.size(); ++frame) {
+            clear();
+            rynGraphicsRenderSprite0(sprite, static_cast<int>(frame), &rect);
+            EXPECT_TRUE(pixelIs(16, 16, c.frames[frame], 4)) << c.folder << ", frame " << frame;
+        }
+    }
+}
+
+// A damaged PNG file is named on standard error and drawn untextured, in the
+// current colour, as a rejected TGA file is; in a sprite, only its frame.
+TEST_F(Images, ARejectedPngIsNamedAndDrawnUntextured) {
+    if (!rynTest::haveConvert()) {
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    }
+    ASSERT_TRUE(rynTest::convertPicture(folder_, rynTest::Picture{4, 4}, "", "PNG32:good.png"));
+    std::string bad = rynTest::readFile(folder_.root() / "good.png");
+    bad.resize(bad.size() / 2);
+    folder_.write("bad.png", bad);
+    folder_.write("Run/a.png", bad);
+    put("Run/b.tga", solid(2, 2, kBlue));
+
+    ::testing::internal::CaptureStderr();
+    const int image = rynGraphicsCreateImg("bad.png");
+    const int sprite = rynGraphicsCreateSprite("Run/");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Cannot read the picture \"bad.png\": its PNG data is cut short"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Cannot read the picture \"Run/a.png\""), std::string::npos) << said;
+
+    const rynRect rect = {8, 8, 16, 16};
+    rynGraphicsSetColor0(0, 1, 1, 1);
+    rynGraphicsRenderImg0(image, &rect);
+    EXPECT_TRUE(pixelIs(16, 16, {0, 255, 255}));
+    ASSERT_EQ(rynGraphicsGetCountOfImgInSprite(sprite), 2);
+    clear();
+    rynGraphicsSetColor0(1, 1, 0, 1);
+    rynGraphicsRenderSprite0(sprite, 0, &rect);
+    EXPECT_TRUE(pixelIs(16, 16, {255, 255, 0})) << "the bad frame";
+    clear();
+    rynGraphicsRenderSprite0(sprite, 1, &rect);
+    EXPECT_TRUE(pixelIs(16, 16, kBlue)) << "the good one";
 }
 
 TEST(ImagesDeathTest, AMissingFileIsNamedThenFailsTheReadersAssertion) {

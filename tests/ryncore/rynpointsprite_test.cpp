@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -151,6 +152,26 @@ TEST_F(PointSpriteTest, PictureIsSharedWithImagesOfTheSameName) {
     rynGraphicsDestroyPointSprite(image);
     EXPECT_EQ(rynGraphicsGetCountOfImgInSprite(image), 0);
     EXPECT_EQ(rynGraphicsGetCountOfImgInSprite(sprite_), 1);
+}
+
+// The same picture as a PNG or WebP file makes the same squares.
+TEST_F(PointSpriteTest, PicturesOfOtherFormatsMakeTheSameSquares) {
+    if (std::system("command -v convert >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    }
+    const rynPoint points[] = {{10, 10}, {20, 10}};
+    const rynColor colors[] = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+    for (const char* name : {"spark.png", "spark.webp"}) {
+        SCOPED_TRACE(name);
+        const std::string command = "cd '" + folder_.root().string() +
+                                    "' && convert spark.tga -define webp:lossless=true " + name;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const int sprite = rynGraphicsCreatePointSprite(name);
+        EXPECT_NE(sprite, sprite_);
+        rynGraphicsBeginScene();
+        rynGraphicsRenderPointSprite0(sprite, 8, 2, colors, points);
+        expectRedAndBlueSquares();
+    }
 }
 
 } // namespace

@@ -6,3 +6,7 @@ ryn_add_gtest(ryncore_capture_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/ryncapture_test.cpp
     LIBS RynCore SDL2::SDL2 OpenGL::GL
     DISPLAY)
+# PNG, JPEG and WebP pictures through the image buffer (no display).
+ryn_add_gtest(ryncore_picture_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/rynpicture_test.cpp
+    LIBS RynCore SDL2::SDL2 OpenGL::GL)
