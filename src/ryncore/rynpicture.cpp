@@ -424,8 +424,8 @@ void pictureRead(const char* fileName, rynTgaImage* image) {
             refuse(fileName,
                    namedAsOtherFormat(fileName)
                        ? "it is no PNG, JPEG or WebP picture, nor a TGA file the reader takes"
-                       : "it is no TGA file the reader takes (cut short, empty, or not "
-                         "24 or 32 bits a pixel)");
+                       : "it is no uncompressed TGA file of 24 or 32 bits a pixel, or "
+                         "it is cut short");
         }
     } else {
         // The record keeps the first bytes as read, whatever the format.

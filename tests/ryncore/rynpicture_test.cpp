@@ -225,6 +225,8 @@ TEST_F(Pictures, DamagedCutShortAndEnormousFilesAreRefusedAndNamed) {
     };
     const std::string notAPicture = rynTest::literalRegex(
         "it is no PNG, JPEG or WebP picture, nor a TGA file the reader takes");
+    const std::string notATga = rynTest::literalRegex(
+        "it is no uncompressed TGA file of 24 or 32 bits a pixel, or it is cut short");
     const struct {
         const char* name;
         const char* file;
@@ -267,9 +269,9 @@ TEST_F(Pictures, DamagedCutShortAndEnormousFilesAreRefusedAndNamed) {
         {"PNG with a damaged signature", "bad.png", pngMagicBroken, notAPicture, false},
         {"empty file named .png", "bad.png", "", notAPicture, false},
         {"text named .JPEG", "bad.JPEG", "a picture, honestly", notAPicture, false},
-        // A bad TGA file is refused without a word, as it always was.
-        {"run-length TGA", "bad.tga", rynTest::tgaBytes(packed), "", false},
-        {"text named .tga", "bad.tga", "a picture, honestly", "", false},
+        // A bad TGA file is named too, though the caller only sees no pixels.
+        {"run-length TGA", "bad.tga", rynTest::tgaBytes(packed), notATga, false},
+        {"text named .tga", "bad.tga", "a picture, honestly", notATga, false},
     };
     // The peak only grows: one reading before every case.
     const long long before = peakMappedBytes();
