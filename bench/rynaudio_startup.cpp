@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "benchsupport.h"
 #include "ryncore/rynaudio_testing.h"
 #include "ryncore/ryntesting.h"
 #include "rynengine/rynengine_testing.h"
@@ -45,16 +46,8 @@ long residentKiB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// A scratch working folder whose rsc points at the build's resources.
-bool enterScratchFolder() {
-    char pattern[] = "/tmp/rynaudio-startup-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir != nullptr && symlink(RYN_BENCH_RSC_DIR, (std::string(dir) + "/rsc").c_str()) == 0 &&
-           chdir(dir) == 0;
-}
-
 int measureMusic(bool streamed) {
-    if (!enterScratchFolder()) {
+    if (!rynBench::enterScratchFolder(RYN_BENCH_RSC_DIR)) {
         std::perror("scratch folder");
         return 1;
     }
@@ -98,7 +91,7 @@ void frame(double& now) {
 }
 
 int measureTitle(bool streamed) {
-    if (!enterScratchFolder()) {
+    if (!rynBench::enterScratchFolder(RYN_BENCH_RSC_DIR)) {
         std::perror("scratch folder");
         return 1;
     }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "benchsupport.h"
 #include "ryncore/ryntesting.h"
 #include "veskdemo_testaccess.h"
 
@@ -133,10 +134,7 @@ int main(int argc, char** argv) {
     if (argc > 2) {
         playSeconds = std::atof(argv[2]);
     }
-    char pattern[] = "/tmp/veskendurance-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (dir == nullptr || symlink(argv[1], (std::string(dir) + "/rsc").c_str()) != 0 ||
-        chdir(dir) != 0) {
+    if (!rynBench::enterScratchFolder(argv[1])) {
         std::perror("scratch folder");
         return 1;
     }

@@ -50,6 +50,7 @@
 #include <string>
 #include <vector>
 
+#include "benchsupport.h"
 #include "ryncore/ryntesting.h"
 #include "rynengine/rynengine_testing.h"
 #include "ryngui.h"
@@ -346,23 +347,28 @@ long peakRssKiB() {
     return usage.ru_maxrss;
 }
 
-} // namespace
-
-// One configuration in this process: vesk_frame_bench --config NAME FRAMES.
-int runConfig(Config config, int n) {
-    // A scratch working folder with rsc pointing at the build's resources.
-    char pattern[] = "/tmp/veskbench-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (dir == nullptr || symlink(VESK_BENCH_RSC_DIR, (std::string(dir) + "/rsc").c_str()) != 0 ||
-        chdir(dir) != 0) {
+// A scratch working folder over the build's resources, no sound device, and
+// the fake clock and input every configuration starts from.
+bool prepareProcess() {
+    if (!rynBench::enterScratchFolder(VESK_BENCH_RSC_DIR)) {
         std::perror("scratch folder");
-        return 1;
+        return false;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     rynTestingSetClock(kFrequency, 0, 0);
     rynTestingSetInputFocus(true);
     rynTestingSetKey(SDL_SCANCODE_ESCAPE, false);
     rynTestingSetMouse(700, 400, 0);
+    return true;
+}
+
+} // namespace
+
+// One configuration in this process: vesk_frame_bench --config NAME FRAMES.
+int runConfig(Config config, int n) {
+    if (!prepareProcess()) {
+        return 1;
+    }
     // Before: the C library's own heap, as the engine left it until it kept it.
     rynEngineSetKeepHeap(config != kBefore);
     if (!demoStartUp()) {
@@ -425,18 +431,9 @@ const char* const kGuiNames[kGuiConfigs] = {"absent", "closed", "open"};
 
 // One RynGui configuration in this process: --gui-config NAME FRAMES.
 int runGuiConfig(GuiConfig config, int n) {
-    char pattern[] = "/tmp/veskbench-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (dir == nullptr || symlink(VESK_BENCH_RSC_DIR, (std::string(dir) + "/rsc").c_str()) != 0 ||
-        chdir(dir) != 0) {
-        std::perror("scratch folder");
+    if (!prepareProcess()) {
         return 1;
     }
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    rynTestingSetClock(kFrequency, 0, 0);
-    rynTestingSetInputFocus(true);
-    rynTestingSetKey(SDL_SCANCODE_ESCAPE, false);
-    rynTestingSetMouse(700, 400, 0);
     if (!demoStartUp()) {
         std::fprintf(stderr, "the game did not start\n");
         return 1;
