@@ -277,7 +277,9 @@ bool recordingBeginPass() {
     if (state.mode != Mode::Replay || state.diverged) {
         return !state.diverged;
     }
-    if (state.block >= state.recording.blocks.size()) {
+    const rec::Item* next = nextItem();
+    if (state.block >= state.recording.blocks.size() ||
+        (next != nullptr && next->kind == rec::kEndMark)) {
         // The end of the recording ends the run: going on with live input
         // would play the rest from a situation the player never saw.
         finishReplay();

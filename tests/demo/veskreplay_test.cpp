@@ -84,7 +84,7 @@ void recordRun(const std::string& file) {
     startGameHere();
     playUntilControl();
     const SDL_Scancode keys[] = {SDL_SCANCODE_D, SDL_SCANCODE_W, SDL_SCANCODE_A, SDL_SCANCODE_S};
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 1900; ++i) {
         const SDL_Scancode key = keys[(i / 75) % 4];
         setKey(key, i % 75 < 60);
         setMouse(300 + i % 400, 200 + (i * 7) % 300, i % 40 < 5);
