@@ -326,7 +326,9 @@ void Writer::endBlock() {
     put32(head, static_cast<uint32_t>(block_.size()));
     put32(head, crc32(block_.data(), block_.size(), crc32(head.data(), 4)));
     std::fwrite(head.data(), 1, head.size(), file_);
-    std::fwrite(block_.data(), 1, block_.size(), file_);
+    if (!block_.empty()) {
+        std::fwrite(block_.data(), 1, block_.size(), file_);
+    }
     // Flushed every pass: a crash keeps everything up to it.
     std::fflush(file_);
     block_.clear();
