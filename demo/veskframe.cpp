@@ -93,6 +93,30 @@ void listenGamepad() {
     }
 }
 
+// What a replay checks: what the game decided from its inputs, never pixels
+// (the driver's) or sound (the device's timing).
+void feedStateHash(void*) {
+    const int32_t score = hudScore();
+    rynEngineHashPart("score");
+    rynEngineHashBytes(&score, sizeof score);
+    rynEngineHashPart("vehicle");
+    if (const rynRect* body = clawBodyRect()) {
+        rynEngineHashBytes(body, sizeof *body);
+    }
+    const float camera[3] = {rynGraphicsGetCamPosX(state.mainCamera),
+                             rynGraphicsGetCamPosY(state.mainCamera),
+                             rynGraphicsGetCamZoom(state.mainCamera)};
+    rynEngineHashPart("camera");
+    rynEngineHashBytes(camera, sizeof camera);
+    rynEngineHashPart("scene");
+    const char* scene = sceneName(state.scene);
+    rynEngineHashBytes(scene, std::strlen(scene));
+    const DemoTuning& tuning = demoTuning();
+    const float tuned[3] = {tuning.thrust, tuning.slowMotionPeriod, tuning.gravity};
+    rynEngineHashPart("tuning");
+    rynEngineHashBytes(tuned, sizeof tuned);
+}
+
 void fillDescriptor() {
     rynEngineDesc& desc = state.desc;
     desc.loopCallback = demoListenInput;
@@ -134,6 +158,7 @@ void demoDrawFrame(void) {
 
 bool demoStartUp(void) {
     fillDescriptor();
+    rynEngineSetStateHash(feedStateHash, nullptr, 60); // once a second at the frame rate
     rynEngineInit(&state.desc); // a failed start shows in the capability report
     if (!demoWriteCapabilityReport()) {
         return false;

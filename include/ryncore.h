@@ -653,6 +653,51 @@ RYN_API float* rynAudioGetSpectrum(void);
  * play stops with a line on standard error naming the file and why; the game
  * goes on. Shorter sounds are loaded whole, as before. */
 
+/* ---- Platform record and playback (extension) -------------------------------
+ * Everything RynCore takes from the platform that can make two runs of a game
+ * differ passes through one point, where a recorder can keep it and a player
+ * can put it back. Each value is a kind (below) and a few bytes, whose layout
+ * is RynCore's own: a player gives back exactly what a recorder was given, by
+ * the same build of the engine.
+ *
+ * rynPlatformSetRecorder: from now on every such value is also handed to
+ * store, in the order the game read it. rynPlatformSetPlayer: from now on
+ * the platform is not asked; each read takes the next value from load,
+ * which fills data with at most capacity bytes and returns their number, or
+ * -1 when it has no such value (the read then leaves its output as it was
+ * and says "nothing": no event, inactive, no pads). While a player is set the
+ * platform's own events are still taken from the queue, so that the window
+ * stays alive, and dropped. Null removes either; setting one removes the
+ * other. None is set at load, and then nothing here changes anything.
+ *
+ *   RYN_PLATFORM_CLOCK_START  rynSystemInit's millisecond count, counter frequency and counter
+ *   RYN_PLATFORM_CLOCK        rynSystemUpdate's sample of the counter (or millisecond count)
+ *   RYN_PLATFORM_EVENT        one event rynWindowPeekMsg took, 0 bytes when the queue was empty
+ *   RYN_PLATFORM_ACTIVE       rynWindowIsActive's answer
+ *   RYN_PLATFORM_KEYBOARD     the record after rynInputListenKeyboard
+ *   RYN_PLATFORM_MOUSE        the record after rynInputListenMouse
+ *   RYN_PLATFORM_PAD_COUNT    rynInputGetGamepadCount's answer
+ *   RYN_PLATFORM_PAD          the record after rynInputListenGamepad
+ *
+ * rynWindowSetHidden: a window created after rynWindowSetHidden(true) is
+ * never shown nor switched to full screen (it still renders); for a player
+ * that needs no screen. False at load. */
+enum {
+    RYN_PLATFORM_CLOCK_START = 1,
+    RYN_PLATFORM_CLOCK = 2,
+    RYN_PLATFORM_EVENT = 3,
+    RYN_PLATFORM_ACTIVE = 4,
+    RYN_PLATFORM_KEYBOARD = 5,
+    RYN_PLATFORM_MOUSE = 6,
+    RYN_PLATFORM_PAD_COUNT = 7,
+    RYN_PLATFORM_PAD = 8
+};
+typedef void (*rynPlatformStore)(int kind, const void* data, uint32_t size, void* user);
+typedef int32_t (*rynPlatformLoad)(int kind, void* data, uint32_t capacity, void* user);
+RYN_API void rynPlatformSetRecorder(rynPlatformStore store, void* user);
+RYN_API void rynPlatformSetPlayer(rynPlatformLoad load, void* user);
+RYN_API void rynWindowSetHidden(bool hidden);
+
 #ifdef __cplusplus
 }
 #endif

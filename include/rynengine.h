@@ -3,6 +3,7 @@
 #define RYNENGINE_H
 
 #include <stdbool.h>
+#include <stddef.h>
 #include <stdint.h>
 
 #include "ryncore.h"
@@ -49,6 +50,56 @@ RYN_API void rynEngineExit(void);
  * engine leaves malloc alone. True by default; no effect after
  * rynEngineInit or on other C libraries. */
 RYN_API void rynEngineSetKeepHeap(bool keep);
+
+/* ---- Recording and replay (extension) -----------------------------------------
+ * A run can be recorded to a file and played again exactly: everything that
+ * reaches the game from outside (the clock, so also the random seed; window
+ * events and activity; the keyboard, mouse and gamepad records and the pad
+ * count as the game reads them) is written pass by pass, and a replay hands
+ * the game those values instead of the platform's. Same inputs, same run:
+ * same physics, same score, same frames. The file layout is documented in
+ * src/rynengine/rynrecording_internal.h.
+ *
+ * rynEngineRecord and rynEngineReplay are called before rynEngineInit (the
+ * clock is read there, and a replay may hide the window it makes); each
+ * cancels the other. Either returns false, with a line on standard error, when
+ * the file cannot be created or is refused: wrong magic, another format or
+ * engine version, a cut header, a checksum that does not match. A file cut
+ * short by a crash (its last block incomplete) is accepted and replays up to
+ * its last whole block, saying so on standard error. rynEngineInit then
+ * refuses (false, a line on standard error, before any window) a recording
+ * made by another game (its tag is the game's window title) or at another
+ * window size.
+ *
+ * A replay ends the run when the recording ends (the game gets no live input
+ * in the middle of a replayed situation): a message on standard error, the
+ * shutdown of rynEngineRun and exit status 0. It diverges when the game reads
+ * other things than the recorded run did, or a state check differs: the first
+ * such frame is named on standard error, with the part of the state that
+ * differs, and rynEngineRun ends the process with status 1.
+ *
+ * flags: RYN_REPLAY_FAST runs the passes back to back (the clock values are
+ * the recorded ones either way); without it each frame waits for its
+ * recorded time. RYN_REPLAY_HIDDEN never shows the window (nor switches to
+ * full screen); the game still renders.
+ *
+ * State checks: rynEngineSetStateHash registers a feeder that the engine calls
+ * right after the game's loop callback on every everyFrames-th frame while
+ * recording (60 when everyFrames <= 0), and on the frames that have a check
+ * when replaying. The feeder starts named parts with rynEngineHashPart (at
+ * most 255, names cut to 255 bytes) and feeds bytes into the current part
+ * with rynEngineHashBytes (into a part named "state" when none was started);
+ * both do nothing outside the feeder. Feed only what the game decides from
+ * its inputs (scores, positions, the scene), not what the driver, the audio
+ * device or the streaming worker decide. Null removes the feeder. */
+#define RYN_REPLAY_FAST 1
+#define RYN_REPLAY_HIDDEN 2
+typedef void (*rynEngineStateHashFeeder)(void* user);
+RYN_API bool rynEngineRecord(const char* file);
+RYN_API bool rynEngineReplay(const char* file, int flags);
+RYN_API void rynEngineSetStateHash(rynEngineStateHashFeeder feeder, void* user, int everyFrames);
+RYN_API void rynEngineHashPart(const char* name);
+RYN_API void rynEngineHashBytes(const void* data, size_t size);
 
 #ifdef __cplusplus
 }

@@ -13,6 +13,7 @@
 
 #include "common/rynassert.h"
 #include "ryncore/ryngamepad_internal.h"
+#include "ryncore/rynplatformfeed_internal.h"
 
 namespace {
 
@@ -194,6 +195,15 @@ Uint16 motor(float strength) {
     return static_cast<Uint16>(std::lround(std::min(strength, 1.0f) * 65535.0f));
 }
 
+void listenPad(int index, rynGamepadState* gamepad) {
+    // The slots follow the pads even while the window is behind.
+    if (!ready() || !ryn::input::inFront()) {
+        return;
+    }
+    SDL_GameController* pad = padAt(index);
+    *gamepad = pad != nullptr ? readPad(pad) : rynGamepadState{};
+}
+
 } // namespace
 
 void ryn::gamepad::shutDown() {
@@ -211,20 +221,20 @@ void ryn::gamepad::shutDown() {
 extern "C" {
 
 int rynInputGetGamepadCount(void) {
-    if (!ready()) {
-        return 0;
+    int32_t count = 0;
+    if (!ryn::feed::playing() && ready()) {
+        count = static_cast<int32_t>(state.slots.size());
     }
-    return static_cast<int>(state.slots.size());
+    ryn::feed::pass(RYN_PLATFORM_PAD_COUNT, count);
+    return count;
 }
 
 void rynInputListenGamepad(int index, rynGamepadState* gamepad) {
     RYN_ASSERT(gamepad != NULL);
-    // The slots follow the pads even while the window is behind.
-    if (!ready() || !ryn::input::inFront()) {
-        return;
+    if (!ryn::feed::playing()) {
+        listenPad(index, gamepad);
     }
-    SDL_GameController* pad = padAt(index);
-    *gamepad = pad != nullptr ? readPad(pad) : rynGamepadState{};
+    ryn::feed::pass(RYN_PLATFORM_PAD, *gamepad);
 }
 
 void rynInputSetGamepadDeadZone(float deadZone) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "ryncore/ryngamepad_internal.h"
+#include "ryncore/rynplatformfeed_internal.h"
 #include "ryncore/ryntesting.h"
 #include "ryncore/rynwindow_internal.h"
 
@@ -207,6 +208,66 @@ void takeDeviceMovement(int* dx, int* dy) {
     SDL_GetRelativeMouseState(dx, dy);
 }
 
+void listenKeyboard(rynKeyboardState* keyboard) {
+    if (state.boundWindowID == 0) {
+        return;
+    }
+    const Read read = readDevice(state.keyboardInFront);
+    if (read == Read::Failed) {
+        return;
+    }
+    // Back in front, or the Yen key held: only the Yen field is written.
+    const rynKeyboardState keys =
+        read == Read::Fresh && !state.keyboardCaptured ? readKeys() : rynKeyboardState{};
+    if (read == Read::BackInFront || keys.YEN != 0) {
+        keyboard->YEN = 0;
+        return;
+    }
+    *keyboard = keys;
+}
+
+void listenMouse(rynMouseState* mouse) {
+    if (state.boundWindowID == 0) {
+        return;
+    }
+    const Read read = readDevice(state.mouseInFront);
+    if (read == Read::Failed) {
+        return;
+    }
+    const Pointer pointer = readPointer();
+    int moveX = 0;
+    int moveY = 0;
+    takeDeviceMovement(&moveX, &moveY);
+    uint32_t buttons = 0;
+    if (read == Read::Fresh) {
+        buttons = state.mouseCaptured ? 0 : pointer.buttons;
+    } else {
+        moveX = 0; // no fresh state: no button down, no movement
+        moveY = 0;
+    }
+    mouse->leftButton = (buttons & SDL_BUTTON_LMASK) != 0 ? 128 : 0;
+    mouse->rightButton = (buttons & SDL_BUTTON_RMASK) != 0 ? 128 : 0;
+    mouse->middleButton = (buttons & SDL_BUTTON_MMASK) != 0 ? 128 : 0;
+    mouse->dx = static_cast<float>(moveX);
+    mouse->dy = static_cast<float>(moveY);
+
+    // The drawable area's rectangle; its bottom edge lies one row below the last.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(boundWindow(), &width, &height);
+    (void)width;
+    if (pointer.read) {
+        const float x = static_cast<float>(pointer.x);
+        const float y = static_cast<float>(height - pointer.y);
+        mouse->x = x;
+        mouse->y = y;
+        mouse->dx = x - state.previousX;
+        mouse->dy = state.previousY - y;
+        state.previousX = x;
+        state.previousY = y;
+    }
+}
+
 } // namespace
 
 // Pads follow the keyboard and mouse: the same window, the same focus.
@@ -251,63 +312,17 @@ void rynInputDeInit(void) {
 }
 
 void rynInputListenKeyboard(rynKeyboardState* keyboard) {
-    if (state.boundWindowID == 0) {
-        return;
+    if (!ryn::feed::playing()) {
+        listenKeyboard(keyboard);
     }
-    const Read read = readDevice(state.keyboardInFront);
-    if (read == Read::Failed) {
-        return;
-    }
-    // Back in front, or the Yen key held: only the Yen field is written.
-    const rynKeyboardState keys =
-        read == Read::Fresh && !state.keyboardCaptured ? readKeys() : rynKeyboardState{};
-    if (read == Read::BackInFront || keys.YEN != 0) {
-        keyboard->YEN = 0;
-        return;
-    }
-    *keyboard = keys;
+    ryn::feed::pass(RYN_PLATFORM_KEYBOARD, *keyboard);
 }
 
 void rynInputListenMouse(rynMouseState* mouse) {
-    if (state.boundWindowID == 0) {
-        return;
+    if (!ryn::feed::playing()) {
+        listenMouse(mouse);
     }
-    const Read read = readDevice(state.mouseInFront);
-    if (read == Read::Failed) {
-        return;
-    }
-    const Pointer pointer = readPointer();
-    int moveX = 0;
-    int moveY = 0;
-    takeDeviceMovement(&moveX, &moveY);
-    uint32_t buttons = 0;
-    if (read == Read::Fresh) {
-        buttons = state.mouseCaptured ? 0 : pointer.buttons;
-    } else {
-        moveX = 0; // no fresh state: no button down, no movement
-        moveY = 0;
-    }
-    mouse->leftButton = (buttons & SDL_BUTTON_LMASK) != 0 ? 128 : 0;
-    mouse->rightButton = (buttons & SDL_BUTTON_RMASK) != 0 ? 128 : 0;
-    mouse->middleButton = (buttons & SDL_BUTTON_MMASK) != 0 ? 128 : 0;
-    mouse->dx = static_cast<float>(moveX);
-    mouse->dy = static_cast<float>(moveY);
-
-    // The drawable area's rectangle; its bottom edge lies one row below the last.
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(boundWindow(), &width, &height);
-    (void)width;
-    if (pointer.read) {
-        const float x = static_cast<float>(pointer.x);
-        const float y = static_cast<float>(height - pointer.y);
-        mouse->x = x;
-        mouse->y = y;
-        mouse->dx = x - state.previousX;
-        mouse->dy = state.previousY - y;
-        state.previousX = x;
-        state.previousY = y;
-    }
+    ryn::feed::pass(RYN_PLATFORM_MOUSE, *mouse);
 }
 
 void rynInputSetCapture(bool keyboard, bool mouse) {

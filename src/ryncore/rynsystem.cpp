@@ -6,6 +6,7 @@
 
 #include <ctime>
 
+#include "ryncore/rynplatformfeed_internal.h"
 #include "ryncore/ryntesting.h"
 #include "ryncore/rynpicture_internal.h"
 #include "ryncore/ryntga_internal.h"
@@ -51,28 +52,46 @@ uint32_t tickCount() {
     return static_cast<uint32_t>(monotonicNanoseconds() / 1000000LL);
 }
 
+// What the clock read at start-up, as the platform feed carries it (no padding).
+struct ClockStart {
+    int64_t frequency;
+    int64_t counter;
+    uint32_t milliseconds;
+    uint32_t unused;
+};
+
 } // namespace
 
 extern "C" {
 
 bool rynSystemInit(void) {
-    state.startMilliseconds = tickCount();
+    ClockStart start{counterFrequency(), 0, tickCount(), 0};
+    if (start.frequency != 0) {
+        start.counter = counterValue();
+    }
+    // The seed below comes from here too, so a replayed run draws the same numbers.
+    ryn::feed::pass(RYN_PLATFORM_CLOCK_START, start);
+    state.startMilliseconds = start.milliseconds;
     rynMathSetSeed(state.startMilliseconds);
-    state.frequency = counterFrequency();
+    state.frequency = start.frequency;
     if (state.frequency == 0) {
         return false;
     }
-    state.startCount = counterValue();
+    state.startCount = start.counter;
     return true;
 }
 
 void rynSystemUpdate(void) {
     if (state.frequency == 0) {
         // No high-resolution counter: the millisecond count serves in its place.
-        state.elapsedSeconds = static_cast<float>((tickCount() - state.startMilliseconds) / 1000.0);
+        int64_t milliseconds = tickCount();
+        ryn::feed::pass(RYN_PLATFORM_CLOCK, milliseconds);
+        state.elapsedSeconds = static_cast<float>(
+            (static_cast<uint32_t>(milliseconds) - state.startMilliseconds) / 1000.0);
         return;
     }
-    const int64_t currentTime = counterValue();
+    int64_t currentTime = counterValue();
+    ryn::feed::pass(RYN_PLATFORM_CLOCK, currentTime);
     state.elapsedSeconds = static_cast<float>(static_cast<double>(currentTime - state.startCount) /
                                               static_cast<double>(state.frequency));
 }

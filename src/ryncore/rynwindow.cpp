@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "ryncore/rynplatformfeed_internal.h"
 #include "ryncore/ryntesting.h"
 #include "ryncore/rynwindow_internal.h"
 
@@ -39,7 +40,88 @@ struct State {
     void* eventHookUser = nullptr;
     rynWindowOverlay overlay = nullptr;
     void* overlayUser = nullptr;
+    bool hidden = false; // the next window is made hidden
 } state;
+
+// An event as the platform feed carries it, with the id our window had then:
+// a replayed event for that window goes to the live one, whatever its id.
+struct FedEvent {
+    uint32_t ownWindowID;
+    uint32_t unused;
+    SDL_Event event;
+};
+
+void retarget(SDL_Event& e, uint32_t recordedID) {
+    const uint32_t liveID = state.window != nullptr ? SDL_GetWindowID(state.window) : 0;
+    uint32_t* windowID = nullptr;
+    switch (e.type) {
+    case SDL_WINDOWEVENT:
+        windowID = &e.window.windowID;
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        windowID = &e.key.windowID;
+        break;
+    case SDL_TEXTEDITING:
+        windowID = &e.edit.windowID;
+        break;
+    case SDL_TEXTINPUT:
+        windowID = &e.text.windowID;
+        break;
+    case SDL_MOUSEMOTION:
+        windowID = &e.motion.windowID;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        windowID = &e.button.windowID;
+        break;
+    case SDL_MOUSEWHEEL:
+        windowID = &e.wheel.windowID;
+        break;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPBEGIN:
+    case SDL_DROPCOMPLETE:
+        e.drop.file = nullptr; // the recorded run's memory
+        windowID = &e.drop.windowID;
+        break;
+    default:
+        if (e.type >= SDL_USEREVENT && e.type < SDL_LASTEVENT) {
+            e.user.data1 = nullptr;
+            e.user.data2 = nullptr;
+            windowID = &e.user.windowID;
+        }
+        break;
+    }
+    if (windowID != nullptr && recordedID != 0 && *windowID == recordedID) {
+        *windowID = liveID;
+    }
+}
+
+// The next event from the queue, or, under a player, from the recording.
+bool takeEvent(SDL_Event& event) {
+    if (!ryn::feed::playing()) {
+        if (SDL_PollEvent(&event) == 0) {
+            ryn::feed::store(RYN_PLATFORM_EVENT, nullptr, 0);
+            return false;
+        }
+        FedEvent fed{};
+        fed.ownWindowID = state.window != nullptr ? SDL_GetWindowID(state.window) : 0;
+        fed.event = event;
+        ryn::feed::store(RYN_PLATFORM_EVENT, &fed, sizeof fed);
+        return true;
+    }
+    // The platform's own events are dropped; the window still gets serviced.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    FedEvent fed{};
+    if (ryn::feed::load(RYN_PLATFORM_EVENT, &fed, sizeof fed) != static_cast<int32_t>(sizeof fed)) {
+        return false;
+    }
+    event = fed.event;
+    retarget(event, fed.ownWindowID);
+    return true;
+}
 
 void showMessage(const char* text, bool warningIcon) {
     const char* caption = "Error";
@@ -264,7 +346,7 @@ rynWindowHandle rynWindowCreate(const char* title, int width, int height, bool f
     }
     requestWindowFormat();
     // SDL sizes the drawable area, so a windowed frame no longer eats into the picture.
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    Uint32 flags = SDL_WINDOW_OPENGL | (state.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (fullScreen) {
         flags |= SDL_WINDOW_BORDERLESS;
     }
@@ -272,7 +354,7 @@ rynWindowHandle rynWindowCreate(const char* title, int width, int height, bool f
     state.minimised = false;
     // Without a window there is nothing to show full screen; the failure
     // below is the one worth reporting.
-    if (fullScreen && state.window != nullptr) {
+    if (fullScreen && state.window != nullptr && !state.hidden) {
         rynWindowSwitchFullScreen();
     }
     if (state.window == nullptr) {
@@ -283,10 +365,12 @@ rynWindowHandle rynWindowCreate(const char* title, int width, int height, bool f
     if (state.icon != nullptr) {
         SDL_SetWindowIcon(state.window, static_cast<SDL_Surface*>(state.icon));
     }
-    SDL_ShowWindow(state.window);
-    SDL_ShowCursor(showCursor ? SDL_ENABLE : SDL_DISABLE);
-    SDL_RaiseWindow(state.window);
-    SDL_SetWindowInputFocus(state.window);
+    if (!state.hidden) {
+        SDL_ShowWindow(state.window);
+        SDL_ShowCursor(showCursor ? SDL_ENABLE : SDL_DISABLE);
+        SDL_RaiseWindow(state.window);
+        SDL_SetWindowInputFocus(state.window);
+    }
     // Showing and focusing a window activates it at once on other systems;
     // here the notices come later through the queue.
     state.active = true;
@@ -318,7 +402,7 @@ bool rynWindowSetUpPixelFormat(rynDeviceContext dc, uint8_t /*colorBits*/, uint8
 
 bool rynWindowPeekMsg(rynWindowMsg* msg) {
     SDL_Event event;
-    if (SDL_PollEvent(&event) == 0) {
+    if (!takeEvent(event)) {
         return false;
     }
     if (msg != nullptr) {
@@ -334,7 +418,9 @@ bool rynWindowPeekMsg(rynWindowMsg* msg) {
 }
 
 bool rynWindowIsActive(void) {
-    return state.active;
+    bool active = !ryn::feed::playing() && state.active; // a player's answer, else the window's
+    ryn::feed::pass(RYN_PLATFORM_ACTIVE, active);
+    return active;
 }
 
 void rynWindowSwap(void) {
@@ -381,6 +467,10 @@ void rynWindowDeInit(void) {
         (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0) {
         SDL_SetWindowFullscreen(state.window, 0);
     }
+}
+
+void rynWindowSetHidden(bool hidden) {
+    state.hidden = hidden;
 }
 
 void rynWindowSetEventHook(rynWindowEventHook hook, void* user) {

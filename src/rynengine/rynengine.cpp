@@ -14,6 +14,7 @@
 #include "ryngui.h"
 #include "rynservices.h"
 #include "rynutil.h"
+#include "rynengine/rynreplay_internal.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ void applyHeapKeeping() {
 #endif
 }
 
-// One pass of the main loop: either one window event or one frame, never both.
-void runPass() {
+// Either one window event or one frame, never both.
+void runPassBody() {
     rynWindowMsg msg;
     if (rynWindowPeekMsg(&msg)) {
         return;
@@ -53,6 +54,16 @@ void runPass() {
     if (state.desc != nullptr && state.desc->loopCallback != nullptr) {
         state.desc->loopCallback();
     }
+    ryn::engine::recordingFrameDone();
+}
+
+// One pass of the main loop, also one block of a recording or a replay.
+void runPass() {
+    if (!ryn::engine::recordingBeginPass()) {
+        return; // a replay that has ended asked to quit
+    }
+    runPassBody();
+    ryn::engine::recordingEndPass(state.quitRequested);
 }
 
 void quitCommand(int, const char**, void*) {
@@ -94,6 +105,9 @@ void rynEngineSetKeepHeap(bool keep) {
 
 bool rynEngineInit(rynEngineDesc* desc) {
     state.desc = desc;
+    if (!ryn::engine::recordingStart(*desc)) {
+        return false;
+    }
     applyHeapKeeping();
     rynWindowInit(desc->instance, desc->icon);
     rynWindowSetCloseListener(rynEngineExit);
@@ -130,6 +144,7 @@ bool rynEngineInit(rynEngineDesc* desc) {
     rynInterpolaterInit();
     rynValueModifierInit();
     rynGuiInit();
+    ryn::engine::recordingStartUpDone();
     return true;
 }
 
@@ -157,11 +172,12 @@ void rynEngineRun(void) {
     rynAudioDeInit();
     rynGraphicsDeInit();
     rynWindowDeInit();
-    std::exit(0);
+    std::exit(ryn::engine::recordingExitStatus());
 }
 
 void rynEngineExit(void) {
     state.quitRequested = true;
+    ryn::engine::recordingExit();
 }
 
 bool rynTestingEngineRunPass(void) {
