@@ -106,6 +106,15 @@ void feedStateHash(void*) {
     const float camera[3] = {rynGraphicsGetCamPosX(state.mainCamera),
                              rynGraphicsGetCamPosY(state.mainCamera),
                              rynGraphicsGetCamZoom(state.mainCamera)};
+    // Every body of the world (Defenders, barrels, boxes, bullets...) in the order
+    // made; positions and angles only, as IDs depend on what the process made before.
+    rynEngineHashPart("entities");
+    rynPhysWorldForEachBody(
+        [](int32_t, float x, float y, float angle, void*) {
+            const float placed[3] = {x, y, angle};
+            rynEngineHashBytes(placed, sizeof placed);
+        },
+        nullptr);
     rynEngineHashPart("camera");
     rynEngineHashBytes(camera, sizeof camera);
     rynEngineHashPart("scene");

@@ -439,6 +439,13 @@ RYN_API void rynPhysWorldDestroy(void);
  * a component that is not finite, a contract violation. */
 RYN_API void rynPhysWorldSetGravity(rynVec2 gravity);
 RYN_API rynVec2 rynPhysWorldGetGravity(void);
+/* Calls visitor for every body of the world in being (extension), in the order
+ * they were created, with what its listeners get: the body's position (its
+ * rectangle's lower-left corner) in pixels and its rotation in degrees. For
+ * state checks, debugging views and saving; the visitor must not create or
+ * destroy bodies. Without a world, nothing is called. */
+typedef void (*rynPhysBodyVisitor)(int32_t body, float x, float y, float angle, void* user);
+RYN_API void rynPhysWorldForEachBody(rynPhysBodyVisitor visitor, void* user);
 /* One 0.016 s step, then every body's listeners, then the contact listener. */
 RYN_API void rynPhysWorldUpdate(void);
 

@@ -3,6 +3,7 @@
 #include "rynservices.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "common/rynassert.h"
 #include "rynservices/rynphys_internal.h"
@@ -166,6 +167,26 @@ void rynPhysWorldSetGravity(rynVec2 gravity) {
         if (body->GetType() != b2_staticBody) {
             body->SetAwake(true);
         }
+    }
+}
+
+void rynPhysWorldForEachBody(rynPhysBodyVisitor visitor, void* user) {
+    World& w = state().world;
+    if (w.world == nullptr || visitor == nullptr) {
+        return;
+    }
+    // IDs grow with every body made, so their order is the order of creation.
+    std::vector<const Body*> bodies;
+    bodies.reserve(w.bodies.size());
+    for (const auto& entry : w.bodies) {
+        bodies.push_back(&entry.second);
+    }
+    std::sort(bodies.begin(), bodies.end(),
+              [](const Body* a, const Body* b) { return a->id < b->id; });
+    for (const Body* b : bodies) {
+        const b2Vec2& p = b->body->GetPosition();
+        visitor(b->id, p.x * w.pixelsPerMeter, p.y * w.pixelsPerMeter,
+                b->body->GetAngle() * kDegreesPerRadian, user);
     }
 }
 

@@ -305,6 +305,42 @@ TEST_F(PhysWorldDeathTest, StepWithoutAWorld) {
                  rynTest::assertReport("w.world != NULL", "src/rynservices/rynphysworld"));
 }
 
+TEST_F(PhysWorld, ForEachBodyVisitsTheLivingBodiesInTheOrderMadeAsTheirListenersSeeThem) {
+    struct Seen {
+        int32_t body;
+        float x, y, angle;
+    };
+    std::vector<Seen> seen;
+    const auto visit = [](int32_t body, float x, float y, float angle, void* user) {
+        static_cast<std::vector<Seen>*>(user)->push_back({body, x, y, angle});
+    };
+    const int32_t floor = staticBox(0.0f, 0.0f, 1000.0f, 32.0f);
+    Tracked a, b, c;
+    const int32_t first = dynamicBox(a, 100.0f, 300.0f, 20.0f, 20.0f);
+    const int32_t gone = dynamicBox(b, 200.0f, 300.0f, 20.0f, 20.0f);
+    const int32_t last = dynamicBox(c, 300.0f, 300.0f, 20.0f, 40.0f);
+    rynPhysBodyDestroy(gone);
+    steps(30);
+
+    rynPhysWorldForEachBody(visit, &seen);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].body, floor);
+    EXPECT_EQ(seen[1].body, first);
+    EXPECT_EQ(seen[2].body, last);
+    EXPECT_EQ(seen[0].x, 0.0f);
+    EXPECT_EQ(seen[0].y, 0.0f);
+    EXPECT_EQ(seen[1].x, a.x);
+    EXPECT_EQ(seen[1].y, a.y);
+    EXPECT_EQ(seen[1].angle, a.angle);
+    EXPECT_EQ(seen[2].y, c.y);
+    EXPECT_LT(c.y, 300.0f); // it fell: the visit sees the current place
+
+    seen.clear();
+    rynPhysWorldDestroy();
+    rynPhysWorldForEachBody(visit, &seen);
+    EXPECT_TRUE(seen.empty());
+}
+
 TEST_F(PhysWorld, NewGravityReachesBodiesThatFellAsleep) {
     staticBox(0.0f, 0.0f, 1000.0f, 32.0f);
     Tracked box;
