@@ -83,8 +83,11 @@ void endSlowMotion(void*) {
 // Out of front every read leaves the record as it was, so the player's pad
 // stays the one it was.
 void listenGamepad() {
-    const int count = rynInputGetGamepadCount();
     rynInputListenGamepad(state.gamepadSlot, &state.gamepad);
+    if (state.gamepad.connected) {
+        return; // the player's pad is there: no need to look for another (each call polls SDL)
+    }
+    const int count = rynInputGetGamepadCount();
     for (int slot = 0; slot < count && !state.gamepad.connected; ++slot) {
         rynInputListenGamepad(slot, &state.gamepad);
         if (state.gamepad.connected) {
