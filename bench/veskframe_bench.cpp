@@ -5,10 +5,12 @@
 //            the game ran before the engine kept its heap and batched);
 //   default  the default mode with the engine's kept heap;
 //   fast     batching on, kept heap (how the game runs now).
-// At each point a process cycles through three kinds of frame: drawn (wall
+// At each point a process cycles through four kinds of frame: drawn (wall
 // time and Ryn's GL draws), update only (drawing skipped: engine, services,
-// Box2D, game logic) and drawn under the sampler below (CPU outside the
-// driver). Wall figures come only from frames run without the sampler, which
+// Box2D, game logic), drawn under the sampler below (CPU outside the driver)
+// and the floor (no world: the target's clear, the full-screen pass, the
+// present; what every mode pays, so it bounds what any renderer cut can
+// gain). Wall figures come only from frames run without the sampler, which
 // slows a frame two to three times.
 //
 // Run under a display, from anywhere:
@@ -197,8 +199,33 @@ constexpr int64_t kFrequency = 1000000;
 double now = 0.0;
 int frames = 0;
 
+// A floor frame draws no world: the target's clear, the full-screen pass
+// through the game's program and the present, as the game draws them. Every
+// frame of the game costs at least this much whatever Ryn does.
+bool floorFrame = false;
+
+void drawFloor() {
+    const veskTest::FrameProbe probe = veskTest::frame();
+    const rynRect screen = {0.0f, 0.0f, 1024.0f, 800.0f}; // the game's full-screen rectangle
+    const rynColor white = {1.0f, 1.0f, 1.0f, 1.0f};
+    rynGraphicsBeginScene();
+    rynGraphicsSetRenderingTarget(probe.sceneTarget);
+    rynGraphicsClearRenderingTarget();
+    rynGraphicsSetRenderingTarget(-1);
+    rynGraphicsSetBlendingMode(kBlendOff);
+    rynGraphicsActiveCam(-1);
+    rynGraphicsSetColor1(&white);
+    rynGraphicsActiveGLSLShader(probe.postProcess);
+    rynGraphicsRenderImg0(probe.sceneTargetImage, &screen);
+    rynGraphicsActiveGLSLShader(0);
+    rynGraphicsEndScene();
+}
+
 void countFrame(void*) {
     ++frames;
+    if (floorFrame) {
+        drawFloor();
+    }
 }
 
 // One engine pass with the fake clock 17 ms on: exactly one frame (window
@@ -236,20 +263,23 @@ const char* const kPointNames[kPoints] = {"start", "pyramid exploding", "gates, 
 struct Result {
     double wallMedian = 0, wallWorst = 0, draws = 0;
     double updateMedian = 0, updateWorst = 0;
+    double floorMedian = 0;
     double outsideMedian = 0, outsideWorst = 0;
 };
 
 // The kinds of frame a point cycles through: drawn, update only (drawing
-// skipped: engine, services, Box2D, game logic), drawn under the sampler.
-enum Kind { kDrawn, kUpdate, kSampled, kKinds };
+// skipped: engine, services, Box2D, game logic), drawn under the sampler,
+// and the floor (update, then no world: clear, full-screen pass, present).
+enum Kind { kDrawn, kUpdate, kSampled, kFloor, kKinds };
 
 // Measures n frames at one point, the kinds in turn so that each sees nearly
 // the same state, and prints the result for the parent.
 void measure(int point, int n) {
-    std::vector<double> wall, draws, update, outside;
+    std::vector<double> wall, draws, update, outside, floor;
     for (int i = 0; i < n; ++i) {
         const Kind kind = static_cast<Kind>(i % kKinds);
-        demoSetFrameDrawing(kind != kUpdate);
+        demoSetFrameDrawing(kind != kUpdate && kind != kFloor);
+        floorFrame = kind == kFloor;
         long long outside0 = 0;
         if (kind == kSampled) {
             chargeOurs();
@@ -268,15 +298,19 @@ void measure(int point, int n) {
             outside.push_back(static_cast<double>(cpuOutside.load() - outside0) / 1e6);
         } else if (kind == kUpdate) {
             update.push_back(ms);
+        } else if (kind == kFloor) {
+            floor.push_back(ms);
         } else {
             wall.push_back(ms);
             draws.push_back(static_cast<double>(draws1 - draws0));
         }
     }
     demoSetFrameDrawing(true);
-    std::printf("RESULT %d %.4f %.4f %.1f %.4f %.4f %.4f %.4f\n", point, percentile(wall, 0.5),
+    floorFrame = false;
+    std::printf("RESULT %d %.4f %.4f %.1f %.4f %.4f %.4f %.4f %.4f\n", point, percentile(wall, 0.5),
                 percentile(wall, 1.0), percentile(draws, 0.5), percentile(update, 0.5),
-                percentile(update, 1.0), percentile(outside, 0.5), percentile(outside, 1.0));
+                percentile(update, 1.0), percentile(outside, 0.5), percentile(outside, 1.0),
+                percentile(floor, 0.5));
     std::fflush(stdout);
 }
 
@@ -295,6 +329,7 @@ Result combine(const std::vector<Result>& rounds) {
         r.wallMedian += x.wallMedian * k;
         r.draws += x.draws * k;
         r.updateMedian += x.updateMedian * k;
+        r.floorMedian += x.floorMedian * k;
         r.outsideMedian += x.outsideMedian * k;
         r.wallWorst = std::max(r.wallWorst, x.wallWorst);
         r.updateWorst = std::max(r.updateWorst, x.updateWorst);
@@ -310,7 +345,7 @@ void printTables(const Results& results, int n, int rounds) {
             r[c][p] = combine(results[c][p]);
         }
     }
-    std::printf("\n%d frames per point and process, a third of each kind; %d rounds of the three "
+    std::printf("\n%d frames per point and process, a quarter of each kind; %d rounds of the three "
                 "processes; times in ms (medians: the mean over the rounds)\n\n",
                 n, rounds);
     std::printf("%-22s %15s  %15s  %15s  %21s\n", "wall time per frame", "before", "default mode",
@@ -334,6 +369,18 @@ void printTables(const Results& results, int n, int rounds) {
                     r[kFast][p].updateWorst, r[kDefault][p].outsideMedian,
                     r[kDefault][p].outsideWorst, r[kFast][p].outsideMedian,
                     r[kFast][p].outsideWorst);
+    }
+    // The floor is paid by every mode alike, so no cut in Ryn can make the
+    // default frame more than default / floor times the fast one.
+    std::printf("\n%-22s %23s  %29s\n", "floor (no world)", "floor median, by mode",
+                "fast frame above it; best dflt/fast");
+    std::printf("%-22s %7s %7s %7s  %13s %15s\n", "point", "before", "default", "fast",
+                "fast-floor", "dflt/floor");
+    for (int p = 0; p < kPoints; ++p) {
+        std::printf("%-22s %7.2f %7.2f %7.2f  %13.2f %14.2fx\n", kPointNames[p],
+                    r[kBefore][p].floorMedian, r[kDefault][p].floorMedian, r[kFast][p].floorMedian,
+                    r[kFast][p].wallMedian - r[kFast][p].floorMedian,
+                    ratio(r[kDefault][p].wallMedian, r[kFast][p].floorMedian));
     }
 }
 
@@ -561,9 +608,10 @@ int main(int argc, char** argv) {
                 Result r;
                 int point = -1;
                 long kib = 0;
-                if (std::sscanf(line, "RESULT %d %lf %lf %lf %lf %lf %lf %lf", &point,
+                if (std::sscanf(line, "RESULT %d %lf %lf %lf %lf %lf %lf %lf %lf", &point,
                                 &r.wallMedian, &r.wallWorst, &r.draws, &r.updateMedian,
-                                &r.updateWorst, &r.outsideMedian, &r.outsideWorst) == 8 &&
+                                &r.updateWorst, &r.outsideMedian, &r.outsideWorst,
+                                &r.floorMedian) == 9 &&
                     point >= 0 && point < kPoints) {
                     results[c][point].push_back(r);
                     ++points;
