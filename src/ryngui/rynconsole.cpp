@@ -147,6 +147,19 @@ bool addEntry(const char* name, Entry entry) {
     return true;
 }
 
+const char* const kNoStorageOrBounds = "no storage, or bounds out of order";
+
+// Every register call ends here: refused with its reason when it has one,
+// else added under name with its help text.
+bool registerEntry(const char* name, Entry entry, const char* help, const char* refusal) {
+    if (refusal != nullptr) {
+        printKind(RYN_CONSOLE_ERROR, "cannot register \"%s\": %s", name ? name : "(null)", refusal);
+        return false;
+    }
+    entry.help = help != nullptr ? help : "";
+    return addEntry(name, std::move(entry));
+}
+
 std::string valueText(const Entry& e) {
     char buf[64];
     switch (e.kind) {
@@ -797,59 +810,39 @@ void rynConsoleError(const char* format, ...) {
 
 bool rynConsoleRegisterCommand(const char* name, rynConsoleCommand fn, void* user,
                                const char* help) {
-    if (fn == nullptr) {
-        printKind(RYN_CONSOLE_ERROR, "cannot register \"%s\": no function", name ? name : "(null)");
-        return false;
-    }
     Entry e;
     e.kind = Kind::Command;
     e.fn = fn;
     e.user = user;
-    e.help = help != nullptr ? help : "";
-    return addEntry(name, std::move(e));
+    return registerEntry(name, std::move(e), help, fn == nullptr ? "no function" : nullptr);
 }
 
 bool rynConsoleRegisterFloat(const char* name, float* value, float min, float max,
                              const char* help) {
-    if (value == nullptr || !(min <= max)) {
-        printKind(RYN_CONSOLE_ERROR, "cannot register \"%s\": no storage, or bounds out of order",
-                  name ? name : "(null)");
-        return false;
-    }
     Entry e;
     e.kind = Kind::Float;
     e.f = value;
     e.fmin = min;
     e.fmax = max;
-    e.help = help != nullptr ? help : "";
-    return addEntry(name, std::move(e));
+    return registerEntry(name, std::move(e), help,
+                         value == nullptr || !(min <= max) ? kNoStorageOrBounds : nullptr);
 }
 
 bool rynConsoleRegisterInt(const char* name, int* value, int min, int max, const char* help) {
-    if (value == nullptr || min > max) {
-        printKind(RYN_CONSOLE_ERROR, "cannot register \"%s\": no storage, or bounds out of order",
-                  name ? name : "(null)");
-        return false;
-    }
     Entry e;
     e.kind = Kind::Int;
     e.i = value;
     e.imin = min;
     e.imax = max;
-    e.help = help != nullptr ? help : "";
-    return addEntry(name, std::move(e));
+    return registerEntry(name, std::move(e), help,
+                         value == nullptr || min > max ? kNoStorageOrBounds : nullptr);
 }
 
 bool rynConsoleRegisterBool(const char* name, bool* value, const char* help) {
-    if (value == nullptr) {
-        printKind(RYN_CONSOLE_ERROR, "cannot register \"%s\": no storage", name ? name : "(null)");
-        return false;
-    }
     Entry e;
     e.kind = Kind::Bool;
     e.b = value;
-    e.help = help != nullptr ? help : "";
-    return addEntry(name, std::move(e));
+    return registerEntry(name, std::move(e), help, value == nullptr ? "no storage" : nullptr);
 }
 
 bool rynConsoleUnregister(const char* name) {
