@@ -55,20 +55,18 @@ void replayAndCheck(Story story) {
         std::string(VESK_PROGRAM) + " --replay " + recording + " --fast --hidden 2> replay-err.txt";
     const int raw = std::system(command.c_str());
     const std::string err = readText("replay-err.txt");
-    const std::string context = "\n--- the replay's standard error:\n" + err + kHowToRegenerate;
-
-    ASSERT_TRUE(WIFEXITED(raw)) << context;
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << context;
-    EXPECT_EQ(err.find("diverged"), std::string::npos) << context;
-    EXPECT_EQ(err.find("refused"), std::string::npos) << context;
+    ASSERT_TRUE(WIFEXITED(raw)) << err;
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_EQ(err.find("diverged"), std::string::npos);
+    EXPECT_EQ(err.find("refused"), std::string::npos);
     // The same milestones at the same recorded times, the same verdict.
-    EXPECT_EQ(lines(err), lines(expectedText)) << context;
+    EXPECT_EQ(lines(err), lines(expectedText));
     {
         SCOPED_TRACE("the story of the replay");
         veskPlaythrough::expectStory(story, lines(err), recording);
     }
     if (::testing::Test::HasFailure()) {
-        std::cerr << kHowToRegenerate << "\n";
+        std::cerr << "--- the replay's standard error:\n" << err << kHowToRegenerate << "\n";
     }
 }
 
