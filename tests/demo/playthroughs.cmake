@@ -12,8 +12,9 @@ target_compile_definitions(veskplaythrough_tests PRIVATE
                            VESK_RECORDINGS_DIR="${_vesk_recordings}")
 add_dependencies(veskplaythrough_tests VeskDemo)
 
-# Not a test: a program that plays the game and writes the recordings.
-add_executable(veskplaythrough_recorder EXCLUDE_FROM_ALL
+# Not a test: a program that plays the game and writes the recordings. Built
+# with everything, so that a change of the game that breaks it shows at once.
+add_executable(veskplaythrough_recorder
                ${CMAKE_CURRENT_LIST_DIR}/veskplaythrough_record.cpp)
 ryn_use_testing_twins(veskplaythrough_recorder)
 target_link_libraries(veskplaythrough_recorder PRIVATE
