@@ -29,6 +29,28 @@ std::string readText(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Standard error goes into a file while this lives.
+class StandardErrorTo {
+  public:
+    explicit StandardErrorTo(const char* path) {
+        std::fflush(stderr);
+        saved_ = dup(2);
+        const int file = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(file, 2);
+        close(file);
+    }
+    ~StandardErrorTo() {
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+    }
+    StandardErrorTo(const StandardErrorTo&) = delete;
+    StandardErrorTo& operator=(const StandardErrorTo&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
 // What the player does in one pass: the steering keys, the aiming point (in
 // the world), the fire button.
 struct Controls {
@@ -142,32 +164,25 @@ void record(Story story) {
     enterScratchFolder();
     // The milestones as the game prints them while this process plays.
     setenv("VESK_TRACE", "1", 1);
-    std::fflush(stderr);
-    const int savedErr = dup(2);
-    const int traceFile = open("trace.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(traceFile, 0);
-    dup2(traceFile, 2);
-    close(traceFile);
-
-    ASSERT_TRUE(rynEngineRecord(recording.c_str()));
-    startGameHere();
-    playUntilControl();
-    report("control");
-    if (story == Story::Scoring) {
-        playScoring();
-    } else {
-        playDeathInABeam();
+    {
+        const StandardErrorTo trace("trace.txt");
+        ASSERT_TRUE(rynEngineRecord(recording.c_str()));
+        startGameHere();
+        playUntilControl();
+        report("control");
+        if (story == Story::Scoring) {
+            playScoring();
+        } else {
+            playDeathInABeam();
+        }
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        // The credits, then the program ends by itself.
+        for (int i = 0; i < 1000 && tick(0.017); ++i) {
+        }
+        ASSERT_TRUE(rynTestingEngineQuitRequested()) << "the program did not end after the credits";
+        report("the end");
+        rynEngineExit();
     }
-    // The credits, then the program ends by itself.
-    for (int i = 0; i < 1000 && tick(0.017); ++i) {
-    }
-    ASSERT_TRUE(rynTestingEngineQuitRequested()) << "the program did not end after the credits";
-    report("the end");
-    rynEngineExit();
-
-    std::fflush(stderr);
-    dup2(savedErr, 2);
-    close(savedErr);
     // What the replay prints: the same milestones at the same recorded
     // times, and its verdict.
     std::vector<std::string> expected = veskPlaythrough::milestones(readText("trace.txt"));
