@@ -170,7 +170,7 @@ void demoDrawFrame(void);
 // skip those off screen.
 bool demoIsVisible(const rynRect& rect, float pad);
 // One milestone line on standard error when VESK_TRACE is set (scene changes,
-// score changes); for scripts that drive the real program.
+// score changes, the vehicle destroyed); for scripts that drive the real program.
 void demoTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- Drawing helpers (veskdraw.cpp) -----------------------------------------------

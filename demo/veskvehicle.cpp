@@ -362,6 +362,8 @@ void clawStep(void*) {
     state.prevTargetAngle = state.targetAngle;
     if (state.life.health <= 0 && state.alive) {
         state.alive = false;
+        demoTrace("vehicle destroyed at x %.0f y %.0f", static_cast<double>(state.bodyRect.x),
+                  static_cast<double>(state.bodyRect.y));
         creditsStart();
     }
 }

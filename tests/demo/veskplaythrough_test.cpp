@@ -1,0 +1,85 @@
+// The recorded playthroughs replayed by the real VeskDemo program, on the
+// recorded clock: each must finish with every state check matched and tell
+// its story with the same milestones, at the same times, as when recorded.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "veskplaythrough.h"
+
+namespace {
+
+using veskPlaythrough::Story;
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    return veskPlaythrough::milestones(text);
+}
+
+const std::string kHowToRegenerate =
+    std::string("\nIf the game or the engine version changed on purpose, record the "
+                "playthroughs again with\n  ") +
+    veskPlaythrough::kRegenerate + "\nand commit tests/demo/recordings/.";
+
+void replayAndCheck(Story story) {
+    const std::string name = veskPlaythrough::fileName(story);
+    const std::string source = std::string(VESK_RECORDINGS_DIR) + "/" + name;
+    const std::string expectedText = readText(source + ".milestones");
+    ASSERT_FALSE(expectedText.empty()) << source << ".milestones is missing" << kHowToRegenerate;
+
+    // A scratch folder with the resources; the recording is linked in under
+    // its own name, which the replay's verdict repeats.
+    char pattern[] = "/tmp/veskplaythrough-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    ASSERT_NE(dir, nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    ASSERT_EQ(symlink(VESK_TEST_RSC_DIR, "rsc"), 0);
+    const std::string recording = name + ".rynrec";
+    ASSERT_EQ(symlink((source + ".rynrec").c_str(), recording.c_str()), 0);
+
+    setenv("SDL_AUDIODRIVER", "dummy", 0); // no sound card in CI
+    setenv("VESK_TRACE", "1", 1);
+    const std::string command =
+        std::string(VESK_PROGRAM) + " --replay " + recording + " --fast --hidden 2> replay-err.txt";
+    const int raw = std::system(command.c_str());
+    const std::string err = readText("replay-err.txt");
+    ASSERT_TRUE(WIFEXITED(raw)) << err;
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_EQ(err.find("diverged"), std::string::npos);
+    EXPECT_EQ(err.find("refused"), std::string::npos);
+    // The same milestones at the same recorded times, the same verdict.
+    EXPECT_EQ(lines(err), lines(expectedText));
+    {
+        SCOPED_TRACE("the story of the replay");
+        veskPlaythrough::expectStory(story, lines(err), recording);
+    }
+    if (::testing::Test::HasFailure()) {
+        std::cerr << "--- the replay's standard error:\n" << err << kHowToRegenerate << "\n";
+    }
+}
+
+} // namespace
+
+// Lift-off, the barrels shot on the way until the score passes the mark,
+// Escape, the credits and the end.
+TEST(VeskPlaythrough, ScoringRunReplaysItsMilestones) {
+    replayAndCheck(Story::Scoring);
+}
+
+// Lift-off, the flight into the gates, the vehicle destroyed by a beam, the
+// credits and the end.
+TEST(VeskPlaythrough, DeathInABeamReplaysItsMilestones) {
+    replayAndCheck(Story::DeathInABeam);
+}
