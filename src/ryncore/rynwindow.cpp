@@ -98,6 +98,98 @@ void retarget(SDL_Event& e, uint32_t recordedID) {
     }
 }
 
+// A text field up to its end; what SDL left past it stays zero.
+template <size_t N> void copyText(char (&to)[N], const char (&from)[N]) {
+    const void* end = std::memchr(from, '\0', N);
+    const size_t length =
+        end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - from) : N;
+    std::memcpy(to, from, length);
+}
+
+// What a recording keeps of an event: for the kinds the engine, the game and
+// the overlay read, the fields alone. SDL leaves padding and the rest of the
+// union unset, so a copy of the whole would write stray memory into the file
+// and make the same run record differently twice. Other kinds are kept whole,
+// less the pointers, which mean nothing to another run.
+SDL_Event recordable(const SDL_Event& e) {
+    SDL_Event out;
+    std::memset(&out, 0, sizeof out);
+    out.common.type = e.common.type;
+    out.common.timestamp = e.common.timestamp;
+    switch (e.type) {
+    case SDL_WINDOWEVENT:
+        out.window.windowID = e.window.windowID;
+        out.window.event = e.window.event;
+        out.window.data1 = e.window.data1;
+        out.window.data2 = e.window.data2;
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        out.key.windowID = e.key.windowID;
+        out.key.state = e.key.state;
+        out.key.repeat = e.key.repeat;
+        out.key.keysym.scancode = e.key.keysym.scancode;
+        out.key.keysym.sym = e.key.keysym.sym;
+        out.key.keysym.mod = e.key.keysym.mod;
+        break;
+    case SDL_TEXTEDITING:
+        out.edit.windowID = e.edit.windowID;
+        copyText(out.edit.text, e.edit.text);
+        out.edit.start = e.edit.start;
+        out.edit.length = e.edit.length;
+        break;
+    case SDL_TEXTINPUT:
+        out.text.windowID = e.text.windowID;
+        copyText(out.text.text, e.text.text);
+        break;
+    case SDL_MOUSEMOTION:
+        out.motion.windowID = e.motion.windowID;
+        out.motion.which = e.motion.which;
+        out.motion.state = e.motion.state;
+        out.motion.x = e.motion.x;
+        out.motion.y = e.motion.y;
+        out.motion.xrel = e.motion.xrel;
+        out.motion.yrel = e.motion.yrel;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        out.button.windowID = e.button.windowID;
+        out.button.which = e.button.which;
+        out.button.button = e.button.button;
+        out.button.state = e.button.state;
+        out.button.clicks = e.button.clicks;
+        out.button.x = e.button.x;
+        out.button.y = e.button.y;
+        break;
+    case SDL_MOUSEWHEEL:
+        out.wheel.windowID = e.wheel.windowID;
+        out.wheel.which = e.wheel.which;
+        out.wheel.x = e.wheel.x;
+        out.wheel.y = e.wheel.y;
+        out.wheel.direction = e.wheel.direction;
+        out.wheel.preciseX = e.wheel.preciseX;
+        out.wheel.preciseY = e.wheel.preciseY;
+        break;
+    case SDL_QUIT:
+        break;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPBEGIN:
+    case SDL_DROPCOMPLETE:
+        out.drop.windowID = e.drop.windowID;
+        break;
+    default:
+        if (e.type >= SDL_USEREVENT && e.type < SDL_LASTEVENT) {
+            out.user.windowID = e.user.windowID;
+            out.user.code = e.user.code;
+        } else {
+            out = e;
+        }
+        break;
+    }
+    return out;
+}
+
 // The next event from the queue, or, under a player, from the recording.
 bool takeEvent(SDL_Event& event) {
     if (!ryn::feed::playing()) {
@@ -107,7 +199,7 @@ bool takeEvent(SDL_Event& event) {
         }
         FedEvent fed{};
         fed.ownWindowID = state.window != nullptr ? SDL_GetWindowID(state.window) : 0;
-        fed.event = event;
+        fed.event = recordable(event);
         ryn::feed::store(RYN_PLATFORM_EVENT, &fed, sizeof fed);
         return true;
     }

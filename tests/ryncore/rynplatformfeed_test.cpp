@@ -3,6 +3,8 @@
 // player with nothing to give makes the reads say "nothing".
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -179,6 +181,77 @@ TEST_F(PlatformFeed, APlayedEventReachesTheMessageAndTheHook) {
     EXPECT_FALSE(rynWindowPeekMsg(&msg)); // the recorded empty queue
     EXPECT_EQ(seen.calls, 1);
     rynWindowSetEventHook(nullptr, nullptr);
+}
+
+// SDL leaves an event's padding and the rest of its union unset: the
+// recording keeps the fields alone, so it holds no stray memory and the same
+// run records the same bytes. Pointers are dropped.
+TEST_F(PlatformFeed, ARecordedEventKeepsItsFieldsAndNothingElse) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    int pointee = 0;
+    struct Case {
+        const char* what;
+        void (*fill)(SDL_Event&, void*);
+    };
+    const Case cases[] = {
+        {"window",
+         [](SDL_Event& e, void*) {
+             e.window.type = SDL_WINDOWEVENT;
+             e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+             e.window.windowID = 3;
+             e.window.data1 = 640;
+             e.window.data2 = 480;
+         }},
+        {"key",
+         [](SDL_Event& e, void*) {
+             e.key.type = SDL_KEYDOWN;
+             e.key.windowID = 3;
+             e.key.state = SDL_PRESSED;
+             e.key.repeat = 1;
+             e.key.keysym.scancode = SDL_SCANCODE_D;
+             e.key.keysym.sym = SDLK_d;
+             e.key.keysym.mod = KMOD_LSHIFT;
+         }},
+        {"text",
+         [](SDL_Event& e, void*) {
+             e.text.type = SDL_TEXTINPUT;
+             e.text.windowID = 3;
+             std::memcpy(e.text.text, "ab", 3); // the rest of the text stays unset
+         }},
+        {"user",
+         [](SDL_Event& e, void* p) {
+             e.user.type = SDL_USEREVENT;
+             e.user.windowID = 3;
+             e.user.code = 42;
+             e.user.data1 = p;
+             e.user.data2 = p;
+         }},
+    };
+    rynPlatformSetRecorder(store, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stored.clear();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_Event dirty;
+        std::memset(&dirty, 0xAB, sizeof dirty);
+        c.fill(dirty, &pointee);
+        ASSERT_EQ(SDL_PushEvent(&dirty), 1) << SDL_GetError();
+        SDL_Event expected;
+        std::memset(&expected, 0, sizeof expected);
+        c.fill(expected, nullptr);
+
+        rynWindowMsg msg{};
+        ASSERT_TRUE(rynWindowPeekMsg(&msg));
+        ASSERT_FALSE(stored.empty());
+        const Value& fed = stored.front();
+        ASSERT_EQ(fed.kind, RYN_PLATFORM_EVENT);
+        ASSERT_EQ(fed.bytes.size(), 8 + sizeof(SDL_Event)); // the window's id, then the event
+        SDL_Event kept;
+        std::memcpy(&kept, fed.bytes.data() + 8, sizeof kept);
+        expected.common.timestamp = kept.common.timestamp; // set by SDL on the way
+        EXPECT_EQ(std::memcmp(&kept, &expected, sizeof kept), 0);
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST_F(PlatformFeed, SettingOneRemovesTheOther) {
