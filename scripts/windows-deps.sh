@@ -46,7 +46,13 @@ win_build_libpng1.6() {
     win_cmake "$1" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
 }
 win_build_libjpeg-turbo() {
-    win_cmake "$1" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
+    # Its own install-dir handling takes relative folders from the working
+    # folder, not the prefix: absolute ones.
+    win_cmake "$1" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
+        -DCMAKE_INSTALL_LIBDIR="$WIN_PREFIX/lib" -DCMAKE_INSTALL_INCLUDEDIR="$WIN_PREFIX/include" \
+        -DCMAKE_INSTALL_BINDIR="$WIN_PREFIX/bin" -DCMAKE_INSTALL_DATAROOTDIR="$WIN_PREFIX/share" \
+        -DCMAKE_INSTALL_DOCDIR="$WIN_PREFIX/share/doc/libjpeg-turbo" \
+        -DCMAKE_INSTALL_MANDIR="$WIN_PREFIX/share/man"
 }
 win_build_libwebp() {
     win_cmake "$1" -DBUILD_SHARED_LIBS=OFF -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF \
