@@ -88,7 +88,8 @@ win_build_flac() {
         -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DBUILD_CXXLIBS=OFF \
         -DWITH_STACK_PROTECTOR=OFF
 }
-win_build_opus() { win_cmake "$1" -DBUILD_SHARED_LIBS=OFF -DOPUS_BUILD_TESTING=OFF; }
+# Its release tarball lacks part of its CMake build: the autotools one.
+win_build_opus() { win_configure "$1" --disable-doc --disable-extra-programs; }
 win_build_mpg123() { win_configure "$1" --disable-components --enable-libmpg123 --with-cpu=generic; }
 win_build_lame() { win_configure "$1" --disable-frontend --disable-decoder; }
 win_build_libsndfile() {
