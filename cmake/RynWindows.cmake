@@ -27,3 +27,6 @@ exec '@RYN_WINE@' "$@"
 file(CHMOD ${RYN_RUN_WINE} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
      GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${RYN_RUN_WINE})
+
+# M_PI and its kin, which MinGW's math.h shows only on request in strict C++.
+add_compile_definitions(_USE_MATH_DEFINES)

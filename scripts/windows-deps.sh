@@ -89,15 +89,22 @@ win_build_flac() {
         -DWITH_STACK_PROTECTOR=OFF
 }
 # Its release tarball lacks part of its CMake build: the autotools one.
-win_build_opus() { win_configure "$1" --disable-doc --disable-extra-programs; }
+# Its configure adds _FORTIFY_SOURCE, whose checked copies would need libssp
+# in every link: taken out of the Makefile again.
+win_build_opus() {
+    (cd "$1" && ./configure --host=x86_64-w64-mingw32 --prefix="$WIN_PREFIX" --enable-static \
+        --disable-shared --disable-doc --disable-extra-programs CC=x86_64-w64-mingw32-gcc-posix &&
+        sed -i 's/-D_FORTIFY_SOURCE=2//g' Makefile && make -j"$(nproc)" && make install)
+}
 win_build_mpg123() { win_configure "$1" --disable-components --enable-libmpg123 --with-cpu=generic; }
 win_build_lame() { win_configure "$1" --disable-frontend --disable-decoder; }
 win_build_libsndfile() {
-    # Its Find modules want these spellings of static mpg123 and lame.
+    # A DLL over static codecs: FLAC's headers are told it is no DLL, and
+    # static mpg123 needs shlwapi at the end of the link.
     win_cmake "$1" -DBUILD_SHARED_LIBS=ON -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=ON \
         -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_CPACK=OFF \
-        -DINSTALL_PKGCONFIG_MODULE=ON -DINSTALL_MANPAGES=OFF \
-        -DCMAKE_SHARED_LINKER_FLAGS="-lshlwapi"
+        -DINSTALL_PKGCONFIG_MODULE=ON -DINSTALL_MANPAGES=OFF -DCMAKE_C_FLAGS="-DFLAC__NO_DLL" \
+        -DCMAKE_C_STANDARD_LIBRARIES="-lshlwapi -lkernel32 -luser32 -lgdi32 -lwinspool -lshell32 -lole32 -loleaut32 -luuid -lcomdlg32 -ladvapi32"
 }
 win_build_freetype() {
     win_cmake "$1" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \

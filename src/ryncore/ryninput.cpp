@@ -6,7 +6,11 @@
 #include "ryncore.h"
 
 #include <SDL.h>
+#ifndef _WIN32
+// (On Windows it brings windows.h, whose macros, DELETE among them, clash
+// with the key names; the pointer is asked from X only off Windows.)
 #include <SDL_syswm.h>
+#endif
 
 #include <cstddef>
 #include <cstdint>
