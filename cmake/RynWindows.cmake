@@ -30,3 +30,6 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${RYN_RUN_WINE})
 
 # M_PI and its kin, which MinGW's math.h shows only on request in strict C++.
 add_compile_definitions(_USE_MATH_DEFINES)
+# printf and friends as C99 (and glibc) have them: %zu, %lld, and the same
+# digits for floating-point numbers in every report.
+add_compile_definitions(__USE_MINGW_ANSI_STDIO=1)

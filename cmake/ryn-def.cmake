@@ -2,6 +2,7 @@
 # the Windows form of ryn.map / ryn-shipped.map. A DLL linked with a .def file
 # exports only what the file lists.
 # Run as: cmake -DNM=<nm> -DOUT=<file.def> -DSHIPPED=<ON|OFF> -DOBJECTS=<a;b;...> -P ryn-def.cmake
+cmake_minimum_required(VERSION 3.25)
 set(names "")
 foreach(object IN LISTS OBJECTS)
     execute_process(COMMAND ${NM} -g --defined-only ${object} OUTPUT_VARIABLE symbols

@@ -3,6 +3,7 @@
 # zip whose folder runs as it is.
 # Run as: cmake -DEXE=<VeskDemo.exe> -DDLL_DIRS=<a;b;...> -DRSC=<rsc folder> -DSTAGE=<dir>
 #               -DOUT=<zip> -DOBJDUMP=<objdump> -P ryn-windows-zip.cmake
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE}/VeskDemo/rsc)
 file(COPY ${EXE} DESTINATION ${STAGE}/VeskDemo)

@@ -41,6 +41,12 @@ win_build_zlib() {
     cmake --build "$1/_build" --target zlibstatic -j"$(nproc)"
     install -D -m644 "$1/_build/libzlibstatic.a" "$WIN_PREFIX/lib/libz.a"
     install -D -m644 -t "$WIN_PREFIX/include" "$1/zlib.h" "$1/_build/zconf.h"
+    # libpng's pkg-config file requires it by name.
+    mkdir -p "$WIN_PREFIX/lib/pkgconfig"
+    printf '%s\n' "prefix=$WIN_PREFIX" 'libdir=${prefix}/lib' 'includedir=${prefix}/include' '' \
+        'Name: zlib' 'Description: zlib compression library' \
+        "Version: $(sed -n 's/^#define ZLIB_VERSION "\(.*\)"/\1/p' "$1/zlib.h")" \
+        'Libs: -L${libdir} -lz' 'Cflags: -I${includedir}' >"$WIN_PREFIX/lib/pkgconfig/zlib.pc"
 }
 win_build_libpng1.6() {
     win_cmake "$1" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF

@@ -106,13 +106,16 @@ inline WORD virtualKeyOf(const std::string& name) {
         return static_cast<WORD>(std::toupper(static_cast<unsigned char>(name[0])));
     }
     static const std::pair<const char*, WORD> keys[] = {
-        {"Escape", VK_ESCAPE}, {"Return", VK_RETURN},    {"space", VK_SPACE},
-        {"Left", VK_LEFT},     {"Right", VK_RIGHT},      {"Up", VK_UP},
-        {"Down", VK_DOWN},     {"Next", VK_NEXT},        {"Prior", VK_PRIOR},
-        {"F12", VK_F12},       {"Control_R", VK_RCONTROL}, {"Control_L", VK_LCONTROL},
-        {"Shift_L", VK_LSHIFT}, {"Super_L", VK_LWIN},    {"Menu", VK_APPS},
-        {"Print", VK_SNAPSHOT}, {"KP_Divide", VK_DIVIDE}, {"Tab", VK_TAB},
-        {"BackSpace", VK_BACK}, {"XF86AudioMute", VK_VOLUME_MUTE}};
+        {"Escape", VK_ESCAPE},      {"Return", VK_RETURN},
+        {"space", VK_SPACE},        {"Left", VK_LEFT},
+        {"Right", VK_RIGHT},        {"Up", VK_UP},
+        {"Down", VK_DOWN},          {"Next", VK_NEXT},
+        {"Prior", VK_PRIOR},        {"F12", VK_F12},
+        {"Control_R", VK_RCONTROL}, {"Control_L", VK_LCONTROL},
+        {"Shift_L", VK_LSHIFT},     {"Super_L", VK_LWIN},
+        {"Menu", VK_APPS},          {"Print", VK_SNAPSHOT},
+        {"KP_Divide", VK_DIVIDE},   {"Tab", VK_TAB},
+        {"BackSpace", VK_BACK},     {"XF86AudioMute", VK_VOLUME_MUTE}};
     for (const auto& key : keys) {
         if (name == key.first) {
             return key.second;
