@@ -3,6 +3,19 @@
 #ifndef RYN_TESTS_WINDOWS_POSIX_H
 #define RYN_TESTS_WINDOWS_POSIX_H
 
+// windows.h first, once, without the macros that clash with the tests' own
+// names (min, max, near, far); SDL's headers then find it already there.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#undef near
+#undef far
+#undef DELETE
+// Mesa's gl.h brings the extension names; MinGW's does not.
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include <direct.h>
 #include <io.h>
 #include <stdlib.h>
@@ -27,5 +40,25 @@ static inline char* mkdtemp(char* pattern) {
     }
     return _mkdir(pattern) == 0 ? pattern : NULL;
 }
+
+#ifdef __cplusplus
+#include <filesystem>
+#include <system_error>
+
+inline int mkdir(const char* path, int /*mode*/) {
+    return _mkdir(path);
+}
+
+// A link to a folder becomes a copy of it (the tests only read through
+// such links); a link to a file is a Windows symbolic link.
+inline int symlink(const char* target, const char* link) {
+    std::error_code error;
+    if (std::filesystem::is_directory(target, error)) {
+        std::filesystem::copy(target, link, std::filesystem::copy_options::recursive, error);
+        return error ? -1 : 0;
+    }
+    return CreateSymbolicLinkA(link, target, 0) ? 0 : -1;
+}
+#endif
 
 #endif
