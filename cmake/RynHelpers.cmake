@@ -30,6 +30,10 @@ endfunction()
 # Link options of every Ryn shared library, with the version script that says
 # which functions leave it.
 function(ryn_shared_link_options target map)
+    if(WIN32)
+        ryn_windows_exports(${target} ${map})
+        return()
+    endif()
     # Unresolved symbols are a link error, not a surprise at load time.
     # Calls inside a library bind to its own functions directly, not through the PLT.
     # Sections nothing reaches (the test hooks of a shipped library) are dropped.
@@ -38,6 +42,26 @@ function(ryn_shared_link_options target map)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
     set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION}
                                                SOVERSION ${PROJECT_VERSION_MAJOR})
+endfunction()
+
+# The Windows form of the version scripts: a .def file listing the ryn*
+# functions of the DLL's objects (all of them for ryn.map, all but the
+# rynTesting* hooks for ryn-shipped.map), written just before the link.
+function(ryn_windows_exports target map)
+    get_filename_component(mapName ${map} NAME)
+    if(mapName STREQUAL "ryn-shipped.map")
+        set(shipped ON)
+    else()
+        set(shipped OFF)
+    endif()
+    find_program(RYN_MINGW_NM ${CMAKE_CXX_COMPILER_TARGET}nm NAMES x86_64-w64-mingw32-nm nm REQUIRED)
+    set(def ${CMAKE_CURRENT_BINARY_DIR}/${target}.def)
+    get_target_property(objectLib ${target} RYN_OBJECTS)
+    add_custom_command(TARGET ${target} PRE_LINK
+        COMMAND ${CMAKE_COMMAND} -DNM=${RYN_MINGW_NM} -DOUT=${def} -DSHIPPED=${shipped}
+                "-DOBJECTS=$<TARGET_OBJECTS:${objectLib}>" -P ${PROJECT_SOURCE_DIR}/cmake/ryn-def.cmake
+        VERBATIM)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined ${def})
 endfunction()
 
 # ryn_add_library(<Name> SOURCES ... [PUBLIC_LINKS ...] [PRIVATE_LINKS ...]
@@ -66,6 +90,7 @@ function(ryn_add_library name)
     endif()
     foreach(target IN LISTS variants)
         add_library(${target} SHARED $<TARGET_OBJECTS:${name}_objects>)
+        set_target_properties(${target} PROPERTIES RYN_OBJECTS ${name}_objects)
         add_library(Ryn::${target} ALIAS ${target})
         target_include_directories(${target}
             PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
@@ -89,10 +114,17 @@ function(ryn_add_library name)
         ryn_shared_link_options(${name}Testing ${PROJECT_SOURCE_DIR}/cmake/ryn.map)
         set_target_properties(${name}Testing PROPERTIES
             OUTPUT_NAME ${name}
-            LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/testing)
+            LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/testing
+            RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/testing
+            ARCHIVE_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/testing)
         set_property(GLOBAL APPEND PROPERTY RYN_TESTING_TWINS ${name}Testing)
     endif()
 
+    if(WIN32)
+        # Windows finds a program's DLLs beside it or on PATH: the shipped
+        # ones share one folder (the testing twins have theirs).
+        set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+    endif()
     # Installed libraries find their siblings wherever the prefix lies.
     set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
     install(TARGETS ${name} EXPORT RynTargets
@@ -137,6 +169,11 @@ function(ryn_use_testing_twins target)
     foreach(library IN LISTS libraries)
         list(APPEND path $<TARGET_FILE_DIR:${library}>)
     endforeach()
+    if(WIN32)
+        # No run path on Windows: the test runner (run-wine) puts the twins'
+        # folder ahead of the libraries' on PATH.
+        return()
+    endif()
     list(JOIN path ":" path)
     set_target_properties(${target} PROPERTIES SKIP_BUILD_RPATH TRUE)
     target_link_options(${target} PRIVATE "LINKER:-rpath,${path}")

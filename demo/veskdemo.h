@@ -171,7 +171,13 @@ void demoDrawFrame(void);
 bool demoIsVisible(const rynRect& rect, float pad);
 // One milestone line on standard error when VESK_TRACE is set (scene changes,
 // score changes, the vehicle destroyed); for scripts that drive the real program.
-void demoTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// (MinGW checks formats against the printf it was told to use, C99's here.)
+#ifdef __MINGW_PRINTF_FORMAT
+#define VESK_PRINTF_FORMAT __MINGW_PRINTF_FORMAT
+#else
+#define VESK_PRINTF_FORMAT printf
+#endif
+void demoTrace(const char* format, ...) __attribute__((format(VESK_PRINTF_FORMAT, 1, 2)));
 
 // ---- Drawing helpers (veskdraw.cpp) -----------------------------------------------
 

@@ -104,6 +104,12 @@ RYN_API bool rynSystemCaptureScreen(const char* fileName, int reserved);
 /* ---- Keyboard and mouse -----------------------------------------------------
  * Records owned by the game and overwritten by rynInputListenKeyboard and
  * rynInputListenMouse. A key field is 128 while its key is held, else 0. */
+#if defined(_WIN32) && defined(DELETE)
+/* windows.h's DELETE (an access right) would rename the Delete key's field. */
+#pragma push_macro("DELETE")
+#undef DELETE
+#define RYN_DELETE_PUSHED
+#endif
 typedef struct rynKeyboardState {
     int32_t ESCAPE;
     int32_t K1, K2, K3, K4, K5, K6, K7, K8, K9, K0;
@@ -126,6 +132,10 @@ typedef struct rynKeyboardState {
     /* Page Down once more, twice: the same value as NEXT. */
     int32_t NEXT2, NEXT3;
 } rynKeyboardState;
+#if defined(_WIN32) && defined(RYN_DELETE_PUSHED)
+#pragma pop_macro("DELETE")
+#undef RYN_DELETE_PUSHED
+#endif
 
 typedef struct rynMouseState {
     int32_t leftButton;

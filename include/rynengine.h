@@ -48,7 +48,7 @@ RYN_API void rynEngineExit(void);
  * how much memory the process keeps, never a result. A game that tunes malloc
  * itself calls rynEngineSetKeepHeap(false) before rynEngineInit, and the
  * engine leaves malloc alone. True by default; no effect after
- * rynEngineInit or on other C libraries. */
+ * rynEngineInit or on other C libraries (a no-op on Windows). */
 RYN_API void rynEngineSetKeepHeap(bool keep);
 
 /* ---- Recording and replay (extension) -----------------------------------------

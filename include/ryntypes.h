@@ -6,7 +6,12 @@
 #include <stdint.h>
 
 #ifndef RYN_API
+#ifdef _WIN32
+/* A Ryn DLL's exports are listed by its build (a .def file). */
+#define RYN_API
+#else
 #define RYN_API __attribute__((visibility("default")))
+#endif
 #endif
 
 #ifdef __cplusplus

@@ -62,3 +62,19 @@ ryn_build() {
     fi
     rm -f "$log"
 }
+
+# ryn_build_target <build dir> <target> [cmake options...]: configures and builds one target.
+ryn_build_target() {
+    local dir="$1" target="$2"
+    shift 2
+    local log
+    log="$(mktemp)"
+    if ! { cmake -S "$RYN_ROOT" -B "$dir" "$@" && cmake --build "$dir" --target "$target" -j"$(nproc)"; } \
+        >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        ryn_log "Building $target in $dir failed."
+        return 1
+    fi
+    rm -f "$log"
+}

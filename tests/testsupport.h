@@ -20,7 +20,13 @@ inline std::string literalRegex(const std::string& text) {
 
 // Regex matching an assertion report for the exact expression text and source.
 inline std::string assertReport(const std::string& expression, const std::string& source) {
-    return "Assertion failed: " + literalRegex(expression + ", file " + source) + ", line [0-9]+";
+#ifdef _WIN32
+    // gtest's own expressions on Windows have \d, not brackets.
+    const char* lineNumber = ", line \\d+";
+#else
+    const char* lineNumber = ", line [0-9]+";
+#endif
+    return "Assertion failed: " + literalRegex(expression + ", file " + source) + lineNumber;
 }
 
 } // namespace rynTest

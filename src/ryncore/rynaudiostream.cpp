@@ -4,7 +4,12 @@
 #include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -70,6 +75,44 @@ sf_count_t viewLength(void* user) {
     return static_cast<FileView*>(user)->size;
 }
 
+// A read at an offset that leaves nothing to share between reads: the
+// streams of one file read its descriptor at their own offsets.
+int64_t readAt(int fd, void* data, size_t bytes, int64_t offset) {
+#ifdef _WIN32
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
+    DWORD got = 0;
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (!ReadFile(handle, data, static_cast<DWORD>(bytes), &got, &at)) {
+        return -1; // at the end too (ERROR_HANDLE_EOF)
+    }
+    return got;
+#else
+    return pread(fd, data, bytes, offset);
+#endif
+}
+
+// The file's size now, or -1.
+int64_t fileSize(int fd) {
+#ifdef _WIN32
+    struct _stat64 st;
+    return _fstat64(fd, &st) == 0 ? st.st_size : -1;
+#else
+    struct stat st;
+    return fstat(fd, &st) == 0 ? st.st_size : -1;
+#endif
+}
+
+// A second descriptor of the file, not inherited by child processes.
+int duplicate(int fd) {
+#ifdef _WIN32
+    return _dup(fd);
+#else
+    return fcntl(fd, F_DUPFD_CLOEXEC, 0);
+#endif
+}
+
 sf_count_t viewSeek(sf_count_t offset, int whence, void* user) {
     auto* view = static_cast<FileView*>(user);
     const sf_count_t base = whence == SEEK_CUR ? view->offset : whence == SEEK_END ? view->size : 0;
@@ -82,7 +125,7 @@ sf_count_t viewSeek(sf_count_t offset, int whence, void* user) {
 
 sf_count_t viewRead(void* data, sf_count_t bytes, void* user) {
     auto* view = static_cast<FileView*>(user);
-    const ssize_t got = pread(view->fd, data, static_cast<size_t>(bytes), view->offset);
+    const int64_t got = readAt(view->fd, data, static_cast<size_t>(bytes), view->offset);
     if (got <= 0) {
         return 0;
     }
@@ -190,9 +233,9 @@ bool restartDecoder(Stream& stream) {
     const StreamSource& source = *stream.source;
     SF_INFO info;
     // The file as it is now: one cut short since shows as changed at once.
-    struct stat st;
     stream.view.fd = source.fd;
-    stream.view.size = fstat(source.fd, &st) == 0 ? st.st_size : source.fileBytes;
+    const int64_t size = fileSize(source.fd);
+    stream.view.size = size >= 0 ? size : source.fileBytes;
     stream.decoder = openView(&stream.view, &info);
     if (stream.decoder == nullptr) {
         fail(stream, std::string("its file cannot be read again (") + sf_strerror(nullptr) + ")");
@@ -483,13 +526,13 @@ StreamSource::~StreamSource() {
 Result probeStream(std::FILE* file, const char* label, bool loop, int outputRate,
                    std::shared_ptr<StreamSource>* source) {
     source->reset();
-    struct stat st;
-    if (fstat(fileno(file), &st) != 0) {
+    const int64_t size = fileSize(fileno(file));
+    if (size < 0) {
         return Result::Ok; // the whole decode says what is wrong
     }
     FileView view;
     view.fd = fileno(file);
-    view.size = st.st_size;
+    view.size = size;
     SF_INFO info;
     SNDFILE* header = openView(&view, &info);
     if (header == nullptr) {
@@ -503,11 +546,11 @@ Result probeStream(std::FILE* file, const char* label, bool loop, int outputRate
         return Result::Ok;
     }
     auto made = std::make_shared<StreamSource>();
-    made->fd = fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
+    made->fd = duplicate(fileno(file));
     if (made->fd < 0) {
         return Result::FileBad;
     }
-    made->fileBytes = st.st_size;
+    made->fileBytes = size;
     made->label = label != nullptr ? label : "a sound";
     made->fileRate = info.samplerate;
     made->fileChannels = info.channels;

@@ -5,12 +5,18 @@
 #include "ryncore.h"
 #include "rynutil.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <dirent.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,11 +34,16 @@ namespace {
 // extension matches no filter.
 constexpr size_t kMaxExtension = 9;
 
+#ifdef _WIN32
+// Windows' word for "not inherited by child processes".
+#define O_CLOEXEC _O_NOINHERIT
+#else
 // Folders passed through on a walk are only searched, never read.
 #ifdef O_PATH
 constexpr int kWalkFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 #else
 constexpr int kWalkFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
 #endif
 
 struct State {
@@ -88,6 +99,88 @@ bool listsBefore(const std::string& a, const std::string& b) {
     return a < b;
 }
 
+#ifdef _WIN32
+// Windows has no descriptors of folders: a folder is its path, ending in '/'
+// (empty for the current folder), and names are looked up below it. Texts
+// are UTF-8 here and UTF-16 for the system.
+class Folder {
+  public:
+    Folder() = default;
+    explicit Folder(std::string path) : path_(std::move(path)) {}
+
+    std::string pathOf(const char* name) const { return path_ + name; }
+
+  private:
+    std::string path_;
+};
+
+std::wstring wide(const std::string& text) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring out(n > 0 ? n : 1, L'\0');
+    if (n > 0) {
+        MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, out.data(), n);
+    }
+    out.resize(std::wcslen(out.c_str()));
+    return out;
+}
+
+std::string narrow(const wchar_t* text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(n > 0 ? n : 1, '\0');
+    if (n > 0) {
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
+    }
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+// 1: a folder, 0: something else, -1: nothing there (errno says why).
+int kindAt(const Folder& folder, const char* name) {
+    struct _stat64 st;
+    if (_wstat64(wide(folder.pathOf(name)).c_str(), &st) != 0) {
+        return -1;
+    }
+    return (st.st_mode & _S_IFDIR) != 0 ? 1 : 0;
+}
+
+bool isRegularAt(const Folder& folder, const char* name) {
+    struct _stat64 st;
+    return _wstat64(wide(folder.pathOf(name)).c_str(), &st) == 0 && (st.st_mode & _S_IFREG) != 0;
+}
+
+// The names in a folder, "." and ".." included; false when it cannot be read.
+bool readFolder(const Folder& at, const char* name, std::vector<std::string>& names) {
+    WIN32_FIND_DATAW entry;
+    const HANDLE find = FindFirstFileW(wide(at.pathOf(name) + "/*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    do {
+        names.push_back(narrow(entry.cFileName));
+    } while (FindNextFileW(find, &entry));
+    const bool whole = GetLastError() == ERROR_NO_MORE_FILES;
+    FindClose(find);
+    return whole;
+}
+
+bool openFolder(const Folder& at, const std::string& name, Folder& next) {
+    if (kindAt(at, name.c_str()) != 1) {
+        return false;
+    }
+    next = Folder(at.pathOf(name.c_str()) + "/");
+    return true;
+}
+
+// False for a folder, or when the descriptor cannot be asked.
+bool isFileDescriptor(int fd) {
+    struct _stat64 st;
+    return _fstat64(fd, &st) == 0 && (st.st_mode & _S_IFDIR) == 0;
+}
+
+int openAt(const Folder& at, const char* name, int flags) {
+    return _wopen(wide(at.pathOf(name)).c_str(), flags | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+#else
 // A folder open for walking (or the current folder), closed when dropped.
 class Folder {
   public:
@@ -118,20 +211,22 @@ class Folder {
     int fd_ = AT_FDCWD;
 };
 
-bool hasKind(const Folder& folder, const char* name, bool needDirectory) {
+int kindAt(const Folder& folder, const char* name) {
     struct stat st;
     if (fstatat(folder.fd(), name, &st, 0) != 0) {
-        return false;
+        return -1;
     }
-    return !needDirectory || S_ISDIR(st.st_mode);
+    return S_ISDIR(st.st_mode) ? 1 : 0;
 }
 
-// The entry of folder whose name equals name ignoring ASCII case. Several
-// such entries can exist here: the first in byte order wins, so the choice
-// is stable.
-bool findIgnoringCase(const Folder& folder, const std::string& name, bool needDirectory,
-                      std::string& found) {
-    const int fd = openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool isRegularAt(const Folder& folder, const char* name) {
+    struct stat st;
+    return fstatat(folder.fd(), name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
+// The names in a folder, "." and ".." included; false when it cannot be read.
+bool readFolder(const Folder& at, const char* name, std::vector<std::string>& names) {
+    const int fd = openat(at.fd(), name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
@@ -140,22 +235,68 @@ bool findIgnoringCase(const Folder& folder, const std::string& name, bool needDi
         close(fd);
         return false;
     }
-    found.clear();
-    bool any = false;
-    while (const dirent* entry = readdir(dir)) {
-        if (!equalsIgnoringCase(entry->d_name, name.c_str())) {
-            continue;
+    bool failed = false;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(dir);
+        if (entry == nullptr) {
+            failed = errno != 0;
+            break;
         }
-        if (any && std::strcmp(entry->d_name, found.c_str()) >= 0) {
-            continue;
-        }
-        if (!hasKind(folder, entry->d_name, needDirectory)) {
-            continue;
-        }
-        found = entry->d_name;
-        any = true;
+        names.emplace_back(entry->d_name);
     }
     closedir(dir);
+    return !failed;
+}
+
+bool openFolder(const Folder& at, const std::string& name, Folder& next) {
+    const int fd = openat(at.fd(), name.c_str(), kWalkFlags);
+    if (fd < 0) {
+        return false;
+    }
+    next = Folder(fd);
+    return true;
+}
+
+// False for a folder, or when the descriptor cannot be asked.
+bool isFileDescriptor(int fd) {
+    struct stat st;
+    return fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+int openAt(const Folder& at, const char* name, int flags) {
+    return openat(at.fd(), name, flags, 0666);
+}
+#endif
+
+bool hasKind(const Folder& folder, const char* name, bool needDirectory) {
+    const int kind = kindAt(folder, name);
+    return kind == 1 || (kind == 0 && !needDirectory);
+}
+
+// The entry of folder whose name equals name ignoring ASCII case. Several
+// such entries can exist here: the first in byte order wins, so the choice
+// is stable.
+bool findIgnoringCase(const Folder& folder, const std::string& name, bool needDirectory,
+                      std::string& found) {
+    std::vector<std::string> entries;
+    // Only a listing read whole would be right; a part of one finds less.
+    readFolder(folder, ".", entries);
+    found.clear();
+    bool any = false;
+    for (const std::string& entry : entries) {
+        if (!equalsIgnoringCase(entry.c_str(), name.c_str())) {
+            continue;
+        }
+        if (any && std::strcmp(entry.c_str(), found.c_str()) >= 0) {
+            continue;
+        }
+        if (!hasKind(folder, entry.c_str(), needDirectory)) {
+            continue;
+        }
+        found = entry;
+        any = true;
+    }
     return any;
 }
 
@@ -177,6 +318,19 @@ Location locate(std::string path, bool wantDirectory) {
     std::replace(path.begin(), path.end(), '\\', '/');
     Location at;
     size_t pos = 0;
+#ifdef _WIN32
+    // A drive ("C:/"), or the current drive's root ("/"); a drive without a
+    // separator ("C:x") is that drive's current folder.
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+        pos = path.size() >= 3 && path[2] == '/' ? 3 : 2;
+        at.folder = Folder(path.substr(0, pos));
+        at.path = path.substr(0, pos);
+    } else if (!path.empty() && path[0] == '/') {
+        at.folder = Folder("/");
+        at.path = "/";
+        pos = 1;
+    }
+#else
     if (!path.empty() && path[0] == '/') {
         const int root = open("/", kWalkFlags);
         if (root < 0) {
@@ -188,6 +342,7 @@ Location locate(std::string path, bool wantDirectory) {
         at.path = "/";
         pos = 1;
     }
+#endif
     for (;;) {
         const size_t end = path.find('/', pos);
         const bool last = end == std::string::npos;
@@ -209,13 +364,13 @@ Location locate(std::string path, bool wantDirectory) {
             return at;
         }
         if (!part.empty()) {
-            const int next = openat(at.folder.fd(), part.c_str(), kWalkFlags);
-            if (next < 0) {
+            Folder next;
+            if (!openFolder(at.folder, part, next)) {
                 at.name = path.substr(pos);
                 at.path += at.name;
                 return at;
             }
-            at.folder = Folder(next);
+            at.folder = std::move(next);
         }
         at.path += part;
         at.path += '/';
@@ -294,6 +449,19 @@ void reportNoWorkingPath() {
 extern "C" {
 
 bool rynFileSystemInit(void) {
+#ifdef _WIN32
+    // As Windows spells it ("C:\\Games\\Vesk"); resource paths made from it
+    // use '/' throughout.
+    wchar_t* folder = _wgetcwd(nullptr, 0);
+    if (folder == nullptr) {
+        state.workingPathError = errno;
+        return false;
+    }
+    const std::string text = narrow(folder);
+    std::free(folder);
+    retire(state.workingPath);
+    state.workingPath = rynStringConcat("", text.c_str());
+#else
     std::vector<char> folder(256);
     // getcwd fails (ERANGE) rather than truncate a longer folder.
     while (getcwd(folder.data(), folder.size()) == nullptr) {
@@ -305,6 +473,7 @@ bool rynFileSystemInit(void) {
     }
     retire(state.workingPath);
     state.workingPath = rynStringConcat("", folder.data());
+#endif
     state.workingPathError = 0;
     return true;
 }
@@ -341,13 +510,12 @@ FILE* rynFileSystemOpenFile(const char* name, const char* mode) {
         return nullptr;
     }
     const Location at = locate(path, false);
-    const int fd = openat(at.folder.fd(), at.name.c_str(), flags, 0666);
+    const int fd = openAt(at.folder, at.name.c_str(), flags);
     if (fd < 0) {
         return nullptr;
     }
     // A folder opens for reading here; it is not a file, so it is refused.
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (!isFileDescriptor(fd)) {
         close(fd);
         errno = EISDIR;
         return nullptr;
@@ -369,38 +537,22 @@ void rynFileSystemQueryFiles(const char* folder, int listID, const char* filter)
         return;
     }
     const Location at = locate(path, true);
-    const int fd = openat(at.folder.fd(), at.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return;
-    }
-    DIR* dir = fdopendir(fd);
-    if (dir == nullptr) {
-        close(fd);
+    std::vector<std::string> entries;
+    // A listing cut short by an error adds nothing rather than part of it.
+    if (!readFolder(at.folder, at.name.c_str(), entries)) {
         return;
     }
     std::vector<std::string> names;
-    bool failed = false;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = readdir(dir);
-        if (entry == nullptr) {
-            failed = errno != 0;
-            break;
-        }
-        const char* name = entry->d_name;
+    for (const std::string& entry : entries) {
+        const char* name = entry.c_str();
         if (std::strcmp(name, ".") == 0) {
             continue;
         }
         std::string extension;
         if (extFilter.empty() ||
             (upperExtension(extensionOf(name), extension) && extension == extFilter)) {
-            names.emplace_back(name);
+            names.push_back(entry);
         }
-    }
-    closedir(dir);
-    // A listing cut short by an error adds nothing rather than part of it.
-    if (failed) {
-        return;
     }
     std::sort(names.begin(), names.end(), listsBefore);
     for (const std::string& name : names) {
@@ -426,8 +578,7 @@ bool isRegularFile(const char* name) {
         return false;
     }
     const Location at = locate(path, false);
-    struct stat st;
-    return fstatat(at.folder.fd(), at.name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
+    return isRegularAt(at.folder, at.name.c_str());
 }
 
 void reportOpenFailure(const char* name) {
@@ -445,10 +596,10 @@ void reportOpenFailure(const char* name) {
     }
     const Location at = locate(path, false);
     const char* reason = std::strerror(openError);
-    struct stat st;
-    if (fstatat(at.folder.fd(), at.name.c_str(), &st, 0) != 0) {
+    const int kind = kindAt(at.folder, at.name.c_str());
+    if (kind < 0) {
         reason = std::strerror(errno);
-    } else if (S_ISDIR(st.st_mode)) {
+    } else if (kind == 1) {
         reason = "it is a folder, not a file";
     }
     std::fprintf(stderr, "Cannot open \"%s\" (resolved to \"%s\"): %s\n", name, at.path.c_str(),

@@ -6,7 +6,11 @@
 #include "ryncore.h"
 
 #include <SDL.h>
+#ifndef _WIN32
+// (On Windows it brings windows.h, whose macros, DELETE among them, clash
+// with the key names; the pointer is asked from X only off Windows.)
 #include <SDL_syswm.h>
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -65,9 +69,14 @@ struct FakeInput {
     bool focused = false;
 };
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The pointer is asked from X itself where SDL draws through X11 (its own
+// state misses moves made through XTest); elsewhere SDL's state is the answer.
+#define RYN_X11_POINTER 1
 // XQueryPointer, found in the X library SDL has loaded.
 using QueryPointerFn = Bool (*)(Display*, Window, Window*, Window*, int*, int*, int*, int*,
                                 unsigned int*);
+#endif
 
 struct State {
     // The window the keyboard and mouse are read from (its SDL id, 0 while
@@ -80,11 +89,13 @@ struct State {
     // The cursor at the previous read, from the drawable area's bottom-left.
     float previousX = 0.0f;
     float previousY = 0.0f;
+#ifdef RYN_X11_POINTER
     // Where the cursor is asked from.
     void* x11Library = nullptr;
     QueryPointerFn queryPointer = nullptr;
     Display* xDisplay = nullptr;
     Window xWindow = 0;
+#endif
     FakeInput fake;
     // Set by a tool layer over the game (a console) while it takes the input.
     bool keyboardCaptured = false;
@@ -143,7 +154,8 @@ rynKeyboardState readKeys() {
     return read;
 }
 
-void findPointerQuery(SDL_Window* w) {
+void findPointerQuery([[maybe_unused]] SDL_Window* w) {
+#ifdef RYN_X11_POINTER
     state.xDisplay = nullptr;
     state.xWindow = 0;
     SDL_SysWMinfo info;
@@ -160,6 +172,7 @@ void findPointerQuery(SDL_Window* w) {
         state.queryPointer =
             reinterpret_cast<QueryPointerFn>(SDL_LoadFunction(state.x11Library, "XQueryPointer"));
     }
+#endif
 }
 
 struct Pointer {
@@ -174,6 +187,7 @@ Pointer readPointer() {
     if (fake.mouse) {
         return {true, fake.x, fake.y, fake.buttons};
     }
+#ifdef RYN_X11_POINTER
     if (state.queryPointer != nullptr && state.xDisplay != nullptr) {
         Window root;
         Window child;
@@ -189,6 +203,7 @@ Pointer readPointer() {
                                  ((mask & Button3Mask) != 0 ? SDL_BUTTON_RMASK : 0);
         return {sameScreen, x, y, buttons};
     }
+#endif
     int x = 0;
     int y = 0;
     const Uint32 buttons = SDL_GetMouseState(&x, &y);
@@ -307,8 +322,10 @@ void rynInputDeInit(void) {
     state.boundWindowID = 0;
     state.keyboardInFront = false;
     state.mouseInFront = false;
+#ifdef RYN_X11_POINTER
     state.xDisplay = nullptr;
     state.xWindow = 0;
+#endif
 }
 
 void rynInputListenKeyboard(rynKeyboardState* keyboard) {

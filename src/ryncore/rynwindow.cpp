@@ -257,8 +257,10 @@ VideoStart startVideo() {
     if (state.videoStarted) {
         return VideoStart::AlreadyUp;
     }
+#ifndef _WIN32
     // GLEW's GLX build needs the X11 driver (XWayland on a Wayland desktop).
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+#endif
     // Ctrl+C ends the program instead of becoming a quit event nobody acts on.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A full-screen window stays up (and active) when another program is in front.

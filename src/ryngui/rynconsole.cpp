@@ -105,7 +105,13 @@ std::string vformat(const char* format, va_list args) {
     return out;
 }
 
-void printKind(int kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// MinGW checks formats against the printf it was told to use (C99's here).
+#ifdef __MINGW_PRINTF_FORMAT
+#define RYN_CONSOLE_PRINTF __MINGW_PRINTF_FORMAT
+#else
+#define RYN_CONSOLE_PRINTF printf
+#endif
+void printKind(int kind, const char* format, ...) __attribute__((format(RYN_CONSOLE_PRINTF, 2, 3)));
 void printKind(int kind, const char* format, ...) {
     va_list args;
     va_start(args, format);

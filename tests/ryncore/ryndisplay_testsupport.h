@@ -5,9 +5,13 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ryncore.h"
@@ -89,6 +93,134 @@ inline SDL_SysWMinfo wmInfo(rynWindowHandle window) {
     return info;
 }
 
+#ifdef _WIN32
+// Windows forms of the X helpers: the window is its HWND, and input goes in
+// through SendInput, which reaches the focused window as a user's would.
+inline uintptr_t xWindowOf(rynWindowHandle window) {
+    return reinterpret_cast<uintptr_t>(wmInfo(window).info.win.window);
+}
+
+// The X key names the tests use, as Windows virtual keys (0: unknown).
+inline WORD virtualKeyOf(const std::string& name) {
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+        return static_cast<WORD>(std::toupper(static_cast<unsigned char>(name[0])));
+    }
+    static const std::pair<const char*, WORD> keys[] = {
+        {"Escape", VK_ESCAPE},      {"Return", VK_RETURN},
+        {"space", VK_SPACE},        {"Left", VK_LEFT},
+        {"Right", VK_RIGHT},        {"Up", VK_UP},
+        {"Down", VK_DOWN},          {"Next", VK_NEXT},
+        {"Prior", VK_PRIOR},        {"F12", VK_F12},
+        {"Control_R", VK_RCONTROL}, {"Control_L", VK_LCONTROL},
+        {"Shift_L", VK_LSHIFT},     {"Super_L", VK_LWIN},
+        {"Menu", VK_APPS},          {"Print", VK_SNAPSHOT},
+        {"KP_Divide", VK_DIVIDE},   {"Tab", VK_TAB},
+        {"BackSpace", VK_BACK},     {"XF86AudioMute", VK_VOLUME_MUTE}};
+    for (const auto& key : keys) {
+        if (name == key.first) {
+            return key.second;
+        }
+    }
+    return 0;
+}
+
+inline bool sendKey(const std::string& name, bool down) {
+    const WORD vk = virtualKeyOf(name);
+    if (vk == 0) {
+        return false;
+    }
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    return SendInput(1, &in, sizeof(in)) == 1;
+}
+
+inline bool sendButton(int button, bool down) {
+    static const DWORD flags[][2] = {{MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN},
+                                     {MOUSEEVENTF_MIDDLEUP, MOUSEEVENTF_MIDDLEDOWN},
+                                     {MOUSEEVENTF_RIGHTUP, MOUSEEVENTF_RIGHTDOWN}};
+    if (button < 1 || button > 3) {
+        return false;
+    }
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = flags[button - 1][down ? 1 : 0];
+    return SendInput(1, &in, sizeof(in)) == 1;
+}
+
+// The xdotool commands the tests use, one after another; 0 when all worked,
+// as xdotool's exit status.
+inline int xdotool(const std::string& args) {
+    std::istringstream in(args);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) {
+        words.push_back(w);
+    }
+    auto windowAt = [&](size_t i) {
+        return reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoull(words.at(i))));
+    };
+    for (size_t i = 0; i < words.size();) {
+        const std::string& verb = words[i];
+        bool ok = true;
+        if (verb == "key") {
+            ok = sendKey(words.at(i + 1), true) && sendKey(words.at(i + 1), false);
+            i += 2;
+        } else if (verb == "keydown" || verb == "keyup") {
+            ok = sendKey(words.at(i + 1), verb == "keydown");
+            i += 2;
+        } else if (verb == "mousedown" || verb == "mouseup") {
+            ok = sendButton(std::stoi(words.at(i + 1)), verb == "mousedown");
+            i += 2;
+        } else if (verb == "mousemove") {
+            POINT at = {};
+            size_t next = i + 1;
+            HWND relativeTo = nullptr;
+            if (words.at(next) == "--window") {
+                relativeTo = windowAt(next + 1);
+                next += 2;
+            }
+            at.x = std::stoi(words.at(next));
+            at.y = std::stoi(words.at(next + 1));
+            if (relativeTo != nullptr) {
+                ClientToScreen(relativeTo, &at);
+            }
+            ok = SetCursorPos(at.x, at.y) != 0;
+            i = next + 2;
+        } else if (verb == "windowmap" || verb == "windowunmap") {
+            ShowWindow(windowAt(i + 1), verb == "windowmap" ? SW_SHOW : SW_HIDE);
+            i += 2;
+        } else if (verb == "windowfocus") {
+            ok = SetForegroundWindow(windowAt(i + 1)) != 0;
+            i += 2;
+        } else {
+            return 1;
+        }
+        if (!ok) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+inline int xdotool(const std::string& command, rynWindowHandle window,
+                   const std::string& rest = "") {
+    return xdotool(command + " " + std::to_string(xWindowOf(window)) +
+                   (rest.empty() ? "" : " " + rest));
+}
+
+// Asks the window to close, as its close button does.
+inline void requestClose(rynWindowHandle window) {
+    PostMessageW(wmInfo(window).info.win.window, WM_CLOSE, 0, 0);
+}
+
+// Moves the keyboard focus away from every window, as another program
+// taking the focus does.
+inline void focusElsewhere() {
+    SetFocus(nullptr);
+}
+#else
 inline unsigned long xWindowOf(rynWindowHandle window) {
     return wmInfo(window).info.x11.window;
 }
@@ -124,6 +256,8 @@ inline void focusElsewhere() {
     XSetInputFocus(display, DefaultRootWindow(display), RevertToNone, CurrentTime);
     XCloseDisplay(display);
 }
+
+#endif
 
 inline bool hasKeyboardFocus(rynWindowHandle window) {
     return SDL_GetKeyboardFocus() == static_cast<SDL_Window*>(window);

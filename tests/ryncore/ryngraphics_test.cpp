@@ -5,7 +5,9 @@
 #include <GL/gl.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
+#ifndef _WIN32
 #include <X11/Xutil.h>
+#endif
 
 #include <array>
 #include <cmath>
@@ -264,6 +266,7 @@ TEST_F(Graphics, BlendingModesCombineTheQuadWithTheBackground) {
     EXPECT_EQ(rynGraphicsGetBlendingMode(), 0);
 }
 
+#ifndef _WIN32
 // The colour the X server shows at window pixel (x, y), counted from the
 // bottom-left corner like GL pixels.
 Pixel shownPixel(int x, int y) {
@@ -281,7 +284,12 @@ Pixel shownPixel(int x, int y) {
             static_cast<int>(p & 0xFF), 255};
 }
 
+#endif
+
 TEST_F(Graphics, EndScenePresentsTheFrame) {
+#ifdef _WIN32
+    GTEST_SKIP() << "what the window shows is read back from the X server";
+#else
     rynGraphicsSetBgColor1(0, 0, 1, 1);
     rynGraphicsBeginScene();
     rynGraphicsSetColor0(1, 1, 0, 1);
@@ -290,6 +298,7 @@ TEST_F(Graphics, EndScenePresentsTheFrame) {
     rynGraphicsEndScene();
     EXPECT_TRUE(rgbNear(shownPixel(10, 10), 1, 1, 0));
     EXPECT_TRUE(rgbNear(shownPixel(50, 10), 0, 0, 1));
+#endif
 }
 
 // The usual end of a game: the user closes the window, the frame in flight

@@ -224,6 +224,9 @@ TEST_F(Tga, FilesThatCannotBeReadRightAreRejected) {
 // The most memory the C library has mapped at once so far, from its own
 // statistics; -1 where they are not its (under a sanitizer's allocator).
 long long peakMappedBytes() {
+#ifndef __GLIBC__
+    return -1;
+#else
     ::testing::internal::CaptureStderr();
     malloc_stats();
     const std::string stats = ::testing::internal::GetCapturedStderr();
@@ -234,6 +237,7 @@ long long peakMappedBytes() {
     }
     const size_t equals = stats.find('=', at + label.size());
     return equals == std::string::npos ? -1 : std::atoll(stats.c_str() + equals + 1);
+#endif
 }
 
 // A header asking for 2 GB of pixels in a file whose image-ID field or colour

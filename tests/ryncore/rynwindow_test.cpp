@@ -74,6 +74,9 @@ TEST_F(Window, WindowedDrawableAreaIsExactlyTheGivenSize) {
 }
 
 TEST_F(Window, IconIsSetOnTheWindow) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the icon is read back as an X window property";
+#else
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(icon, nullptr);
     SDL_FillRect(icon, nullptr, 0xFF00FF00u);
@@ -98,6 +101,7 @@ TEST_F(Window, IconIsSetOnTheWindow) {
     EXPECT_EQ(static_cast<unsigned long>(values[2]) & 0xFFFFFFFFu, 0xFF00FF00u);
     XFree(data);
     SDL_FreeSurface(icon);
+#endif
 }
 
 TEST_F(Window, SecondWindowIsRefusedAsAnAlreadyRegisteredClass) {
@@ -113,6 +117,9 @@ TEST_F(Window, SecondWindowIsRefusedAsAnAlreadyRegisteredClass) {
 }
 
 TEST_F(Window, WithoutADisplayTheClassCannotBeRegistered) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no DISPLAY to take away";
+#else
     const char* current = std::getenv("DISPLAY");
     ASSERT_NE(current, nullptr);
     const std::string display = current;
@@ -131,11 +138,15 @@ TEST_F(Window, WithoutADisplayTheClassCannotBeRegistered) {
     EXPECT_NE(rynWindowCreate("Ryn", 64, 48, false, true), nullptr)
         << "a failed start leaves nothing registered";
     EXPECT_TRUE(messageBoxes().empty());
+#endif
 }
 
 // Without a display to show the box on, the box becomes a line on standard
 // error: the cause, in SDL's words, comes before it.
 TEST_F(Window, WithoutADisplayTheCauseComesFirst) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no DISPLAY to take away";
+#else
     const char* current = std::getenv("DISPLAY");
     ASSERT_NE(current, nullptr);
     const std::string display = current;
@@ -163,6 +174,7 @@ TEST_F(Window, WithoutADisplayTheCauseComesFirst) {
             std::regex_match(err, std::regex(cause + "Error: Can't Register Window Class\n")))
             << err;
     }
+#endif
 }
 
 TEST_F(Window, WindowThePlatformCannotMakeIsReported) {
