@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/rynreadrest.h"
 #include "common/rynutf8.h"
 #include "ryncore/rynbatch_internal.h"
 #include "ryncore/rynfilesystem_internal.h"
@@ -111,12 +112,7 @@ bool readWhole(const char* fileName, std::vector<FT_Byte>& bytes) {
         ryn::filesystem::reportOpenFailure(fileName);
         return false;
     }
-    FT_Byte chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    const bool failed = std::ferror(file) != 0;
+    const bool failed = !ryn::readRest(file, bytes);
     std::fclose(file);
     if (failed) {
         reportRejected(fileName, "the file could not be read");

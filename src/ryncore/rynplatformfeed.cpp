@@ -18,6 +18,10 @@ bool ryn::feed::playing() {
     return state.load != nullptr;
 }
 
+bool ryn::feed::recording() {
+    return state.store != nullptr;
+}
+
 void ryn::feed::store(int kind, const void* data, uint32_t size) {
     if (state.store != nullptr) {
         state.store(kind, data, size, state.user);

@@ -9,6 +9,8 @@ namespace ryn::feed {
 
 // True while a player stands in for the platform.
 bool playing();
+// True while a recorder keeps what the platform says.
+bool recording();
 // With a recorder set, hands it the value; else nothing.
 void store(int kind, const void* data, uint32_t size);
 // The value's size as the player gave it, or -1 without one.

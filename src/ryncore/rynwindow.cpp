@@ -197,10 +197,12 @@ bool takeEvent(SDL_Event& event) {
             ryn::feed::store(RYN_PLATFORM_EVENT, nullptr, 0);
             return false;
         }
-        FedEvent fed{};
-        fed.ownWindowID = state.window != nullptr ? SDL_GetWindowID(state.window) : 0;
-        fed.event = recordable(event);
-        ryn::feed::store(RYN_PLATFORM_EVENT, &fed, sizeof fed);
+        if (ryn::feed::recording()) { // the clean copy costs only a recorded run
+            FedEvent fed{};
+            fed.ownWindowID = state.window != nullptr ? SDL_GetWindowID(state.window) : 0;
+            fed.event = recordable(event);
+            ryn::feed::store(RYN_PLATFORM_EVENT, &fed, sizeof fed);
+        }
         return true;
     }
     // The platform's own events are dropped; the window still gets serviced.

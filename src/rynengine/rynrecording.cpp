@@ -2,6 +2,8 @@
 // the layout is described in rynrecording_internal.h.
 #include "rynengine/rynrecording_internal.h"
 
+#include "common/rynreadrest.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -234,12 +236,7 @@ bool readFile(const char* path, Recording& out, std::string& error) {
         return false;
     }
     std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    const bool failed = std::ferror(file) != 0;
+    const bool failed = !ryn::readRest(file, bytes);
     std::fclose(file);
     if (failed) {
         error = "cannot read it";
