@@ -17,6 +17,7 @@ RYN_WIN_LANES=(
 RYN_WIN_SOURCES=(${RYN_WIN_LANES[0]} ${RYN_WIN_LANES[1]})
 
 # win_cmake <source dir> [options...]: configure, build and install one CMake project.
+# -O2 as Debian builds them (CMake's Release -O3 takes longer to compile).
 win_cmake() {
     local src="$1"
     shift
@@ -25,7 +26,8 @@ win_cmake() {
         -DCMAKE_TOOLCHAIN_FILE="$RYN_ROOT/cmake/mingw-w64-x86_64.cmake" \
         -DRYN_WINDOWS_PREFIX="$WIN_PREFIX" -DCMAKE_INSTALL_PREFIX="$WIN_PREFIX" \
         -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_INSTALL_INCLUDEDIR=include -DCMAKE_INSTALL_BINDIR=bin \
-        -DCMAKE_POLICY_DEFAULT_CMP0074=NEW "$@"
+        -DCMAKE_POLICY_DEFAULT_CMP0074=NEW \
+        -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" "$@"
     cmake --build "$bdir" -j"$(nproc)"
     cmake --install "$bdir"
 }
