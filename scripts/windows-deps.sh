@@ -8,10 +8,10 @@
 
 # Source packages in two lanes that need nothing from each other, built side
 # by side: one lane's single-threaded configure runs while the other compiles.
-# Each lane is in build order.
+# Each lane is in build order; SDL2, the longest, comes first.
 RYN_WIN_LANES=(
-    "zlib libpng1.6 libjpeg-turbo libwebp libsdl2 libsdl2-image glew box2d kissfft"
-    "libogg libvorbis flac opus mpg123 lame libsndfile freetype imgui googletest"
+    "libsdl2 zlib libpng1.6 libjpeg-turbo libwebp libsdl2-image glew"
+    "libogg libvorbis flac opus mpg123 lame libsndfile freetype imgui googletest box2d kissfft"
 )
 # shellcheck disable=SC2206
 RYN_WIN_SOURCES=(${RYN_WIN_LANES[0]} ${RYN_WIN_LANES[1]})
@@ -109,7 +109,16 @@ win_build_opus() {
     : >"$1/opus_buildtype.cmake"
     win_cmake "$1" -DBUILD_SHARED_LIBS=OFF -DOPUS_STACK_PROTECTOR=OFF -DBUILD_TESTING=OFF
 }
-win_build_mpg123() { win_configure "$1" --disable-components --enable-libmpg123 --with-cpu=generic; }
+win_build_mpg123() {
+    # Its CMake port configures and builds in a fraction of its configure's
+    # time. The same decoder as the configure build: the generic one (the
+    # port would pick the x86-64 assembly), with that build's flags.
+    local list="$1/ports/cmake/src/libmpg123/CMakeLists.txt"
+    sed -i 's/^    set(MACHINE amd64)$/    set(MACHINE generic)/' "$list"
+    [ "$(grep -c '^    set(MACHINE generic)$' "$list")" -eq 2 ]
+    win_cmake "$1/ports/cmake" -DBUILD_SHARED_LIBS=OFF -DBUILD_LIBOUT123=OFF -DBUILD_PROGRAMS=OFF \
+        -DCMAKE_C_FLAGS_RELEASE="-O2 -fomit-frame-pointer -funroll-all-loops -finline-functions -ffast-math"
+}
 win_build_lame() { win_configure "$1" --disable-frontend --disable-decoder; }
 win_build_libsndfile() {
     # A DLL over static codecs: FLAC's headers are told it is no DLL, and
