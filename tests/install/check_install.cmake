@@ -2,8 +2,14 @@
 # With TOOLCHAIN (a MinGW cross build) the consumer is built with that
 # toolchain file and run under WINE, its DLLs found on WINEPATH: the installed
 # bin/ folder first, then DLL_DIRS (the dependencies', the MinGW runtime's).
+# Output goes through files: under Wine a program's helper processes (started
+# with the first program of a persistent wineserver) inherit its pipes and
+# keep them open, so reading to their end would never finish.
 function(run)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_FILE ${WORK_DIR}/run.out
+                    ERROR_FILE ${WORK_DIR}/run.err)
+    file(READ ${WORK_DIR}/run.out out)
+    file(READ ${WORK_DIR}/run.err err)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "failed (${rc}): ${ARGN}\n${out}\n${err}")
     endif()
@@ -24,7 +30,8 @@ if(TOOLCHAIN)
         string(REPLACE "/" "\\" dir "${dir}")
         string(APPEND winePath "Z:${dir};")
     endforeach()
-    set(launcher ${CMAKE_COMMAND} -E env "WINEPATH=${winePath}" ${WINE})
+    set(ENV{WINEPATH} "${winePath}")
+    set(launcher ${WINE})
     set(crossOptions -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DRYN_WINDOWS_PREFIX=${WINDOWS_PREFIX})
 endif()
 
