@@ -6,11 +6,18 @@
 # share one SDL and one GL loader, and the two DLLs carry their own format
 # libraries inside. Everything else is static and ends up inside our DLLs.
 
-# Source packages, in build order.
-RYN_WIN_SOURCES=(zlib libpng1.6 libjpeg-turbo libwebp libsdl2 libsdl2-image glew box2d kissfft
-    libogg libvorbis flac opus mpg123 lame libsndfile freetype imgui googletest)
+# Source packages in two lanes that need nothing from each other, built side
+# by side: one lane's single-threaded configure runs while the other compiles.
+# Each lane is in build order; SDL2, the longest, comes first.
+RYN_WIN_LANES=(
+    "libsdl2 zlib libpng1.6 libjpeg-turbo libwebp libsdl2-image glew"
+    "libogg libvorbis flac opus mpg123 lame libsndfile freetype imgui googletest box2d kissfft"
+)
+# shellcheck disable=SC2206
+RYN_WIN_SOURCES=(${RYN_WIN_LANES[0]} ${RYN_WIN_LANES[1]})
 
 # win_cmake <source dir> [options...]: configure, build and install one CMake project.
+# -O2 as Debian builds them (CMake's Release -O3 takes longer to compile).
 win_cmake() {
     local src="$1"
     shift
@@ -19,7 +26,8 @@ win_cmake() {
         -DCMAKE_TOOLCHAIN_FILE="$RYN_ROOT/cmake/mingw-w64-x86_64.cmake" \
         -DRYN_WINDOWS_PREFIX="$WIN_PREFIX" -DCMAKE_INSTALL_PREFIX="$WIN_PREFIX" \
         -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_INSTALL_INCLUDEDIR=include -DCMAKE_INSTALL_BINDIR=bin \
-        -DCMAKE_POLICY_DEFAULT_CMP0074=NEW "$@"
+        -DCMAKE_POLICY_DEFAULT_CMP0074=NEW \
+        -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" "$@"
     cmake --build "$bdir" -j"$(nproc)"
     cmake --install "$bdir"
 }
@@ -29,7 +37,7 @@ win_configure() {
     local src="$1"
     shift
     (cd "$src" && ./configure --host=x86_64-w64-mingw32 --prefix="$WIN_PREFIX" \
-        --enable-static --disable-shared "$@" CC=x86_64-w64-mingw32-gcc-posix \
+        --enable-static --disable-shared --disable-dependency-tracking "$@" CC=x86_64-w64-mingw32-gcc-posix \
         CFLAGS="-O2" && make -j"$(nproc)" && make install)
 }
 
@@ -94,15 +102,23 @@ win_build_flac() {
         -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DBUILD_CXXLIBS=OFF \
         -DWITH_STACK_PROTECTOR=OFF
 }
-# Its release tarball lacks part of its CMake build: the autotools one.
-# Its configure adds _FORTIFY_SOURCE, whose checked copies would need libssp
-# in every link: taken out of the Makefile again.
 win_build_opus() {
-    (cd "$1" && ./configure --host=x86_64-w64-mingw32 --prefix="$WIN_PREFIX" --enable-static \
-        --disable-shared --disable-doc --disable-extra-programs CC=x86_64-w64-mingw32-gcc-posix &&
-        sed -i 's/-D_FORTIFY_SOURCE=2//g' Makefile && make -j"$(nproc)" && make install)
+    # Its CMake build configures in seconds where its configure takes a
+    # minute; the release tarball lacks one file of it, which only picks a
+    # default build type. Stack protection would need libssp in every link.
+    : >"$1/opus_buildtype.cmake"
+    win_cmake "$1" -DBUILD_SHARED_LIBS=OFF -DOPUS_STACK_PROTECTOR=OFF -DBUILD_TESTING=OFF
 }
-win_build_mpg123() { win_configure "$1" --disable-components --enable-libmpg123 --with-cpu=generic; }
+win_build_mpg123() {
+    # Its CMake port configures and builds in a fraction of its configure's
+    # time. The same decoder as the configure build: the generic one (the
+    # port would pick the x86-64 assembly), with that build's flags.
+    local list="$1/ports/cmake/src/libmpg123/CMakeLists.txt"
+    sed -i 's/^    set(MACHINE amd64)$/    set(MACHINE generic)/' "$list"
+    [ "$(grep -c '^    set(MACHINE generic)$' "$list")" -eq 2 ]
+    win_cmake "$1/ports/cmake" -DBUILD_SHARED_LIBS=OFF -DBUILD_LIBOUT123=OFF -DBUILD_PROGRAMS=OFF \
+        -DCMAKE_C_FLAGS_RELEASE="-O2 -fomit-frame-pointer -funroll-all-loops -finline-functions -ffast-math"
+}
 win_build_lame() { win_configure "$1" --disable-frontend --disable-decoder; }
 win_build_libsndfile() {
     # A DLL over static codecs: FLAC's headers are told it is no DLL, and
@@ -146,5 +162,7 @@ CMAKE
     win_cmake "$1"
 }
 win_build_googletest() {
-    win_cmake "$1" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_force_shared_crt=ON
+    # No test uses GMock; the test framework need not be fast.
+    win_cmake "$1" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_force_shared_crt=ON \
+        -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG"
 }

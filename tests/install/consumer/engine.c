@@ -1,9 +1,13 @@
 /* A game outside the tree: opens its window, runs frames, and ends with
  * status 0 once the window is closed, as a window manager closes it. */
+/* The game's own main, not SDL's WinMain wrapper. */
+#define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <stdio.h>
+#ifndef _WIN32
+#include <X11/Xlib.h>
+#endif
 
 #include "ryncore.h"
 #include "rynengine.h"
@@ -21,6 +25,9 @@ static void requestClose(void) {
         fprintf(stderr, "no window to close\n");
         return;
     }
+#ifdef _WIN32
+    PostMessageW(info.info.win.window, WM_CLOSE, 0, 0);
+#else
     Display* display = XOpenDisplay(NULL);
     XEvent event = {0};
     event.xclient.type = ClientMessage;
@@ -30,6 +37,7 @@ static void requestClose(void) {
     event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
     XCloseDisplay(display);
+#endif
 }
 
 static void onTimer(void* arg) {
