@@ -247,10 +247,15 @@ inline void requestClose(rynWindowHandle window) {
     PostMessageW(wmInfo(window).info.win.window, WM_CLOSE, 0, 0);
 }
 
-// Moves the keyboard focus away from every window, as another program
-// taking the focus does.
+// Moves the keyboard focus to another window, as another program taking the
+// focus does (a focus set to no window brings no focus-lost notice under Wine).
 inline void focusElsewhere() {
-    SetFocus(nullptr);
+    static const HWND other =
+        CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "elsewhere", WS_POPUP | WS_VISIBLE, 1000, 740,
+                        8, 8, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ShowWindow(other, SW_SHOW);
+    SetForegroundWindow(other);
+    SetFocus(other);
 }
 #else
 inline unsigned long xWindowOf(rynWindowHandle window) {
