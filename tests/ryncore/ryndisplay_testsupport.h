@@ -221,7 +221,8 @@ inline int xdotool(const std::string& args) {
             ok = SetCursorPos(at.x, at.y) != 0;
             i = next + 2;
         } else if (verb == "windowmap" || verb == "windowunmap") {
-            ShowWindow(windowAt(i + 1), verb == "windowmap" ? SW_SHOW : SW_HIDE);
+            // What an unmapped X window is to SDL: minimised.
+            ShowWindow(windowAt(i + 1), verb == "windowmap" ? SW_RESTORE : SW_MINIMIZE);
             i += 2;
         } else if (verb == "windowfocus") {
             ok = SetForegroundWindow(windowAt(i + 1)) != 0;
