@@ -25,6 +25,7 @@
 
 #include "ryncore.h"
 #include "ryncore/rynaudio_testing.h"
+#include "rynlongpath_testsupport.h"
 #include "testsupport.h"
 
 namespace fs = std::filesystem;

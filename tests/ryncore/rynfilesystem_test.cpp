@@ -19,6 +19,7 @@
 
 #include "ryncore.h"
 #include "rynutil.h"
+#include "rynlongpath_testsupport.h"
 #include "testsupport.h"
 
 namespace fs = std::filesystem;
