@@ -113,6 +113,26 @@ int duplicate(int fd) {
 #endif
 }
 
+#ifdef _WIN32
+// A read at an offset moves a Windows file's position, where pread leaves it:
+// the position is put back for the whole-file decode that reads from it.
+class PositionKept {
+  public:
+    explicit PositionKept(int fd) : fd_(fd), at_(_lseeki64(fd, 0, SEEK_CUR)) {}
+    ~PositionKept() {
+        if (at_ >= 0) {
+            _lseeki64(fd_, at_, SEEK_SET);
+        }
+    }
+    PositionKept(const PositionKept&) = delete;
+    PositionKept& operator=(const PositionKept&) = delete;
+
+  private:
+    int fd_;
+    int64_t at_;
+};
+#endif
+
 sf_count_t viewSeek(sf_count_t offset, int whence, void* user) {
     auto* view = static_cast<FileView*>(user);
     const sf_count_t base = whence == SEEK_CUR ? view->offset : whence == SEEK_END ? view->size : 0;
@@ -526,6 +546,9 @@ StreamSource::~StreamSource() {
 Result probeStream(std::FILE* file, const char* label, bool loop, int outputRate,
                    std::shared_ptr<StreamSource>* source) {
     source->reset();
+#ifdef _WIN32
+    const PositionKept kept(fileno(file));
+#endif
     const int64_t size = fileSize(fileno(file));
     if (size < 0) {
         return Result::Ok; // the whole decode says what is wrong

@@ -1,15 +1,15 @@
 // Polled keyboard and mouse. Keys come from SDL's keyboard state, each field
 // of the record reading the SDL scancode the key table (rynkeys.def) gives it;
-// the cursor is asked from the X server each time (SDL's own position is
+// the cursor is asked from the X server (or Windows) each time (SDL's own position is
 // clamped to the window and SDL's global position does not follow synthetic
 // pointer motion).
 #include "ryncore.h"
 
 #include <SDL.h>
-#ifndef _WIN32
-// (On Windows it brings windows.h, whose macros, DELETE among them, clash
-// with the key names; the pointer is asked from X only off Windows.)
 #include <SDL_syswm.h>
+#ifdef _WIN32
+// SDL_syswm.h brings windows.h, whose macros clash with the key names.
+#undef DELETE
 #endif
 
 #include <cstddef>
@@ -76,6 +76,12 @@ struct FakeInput {
 // XQueryPointer, found in the X library SDL has loaded.
 using QueryPointerFn = Bool (*)(Display*, Window, Window*, Window*, int*, int*, int*, int*,
                                 unsigned int*);
+#endif
+#if defined(_WIN32)
+// Likewise asked from Windows itself: SDL's state follows the window's
+// messages, which come after the pointer has moved and stop at the window's
+// edges.
+#define RYN_WIN32_POINTER 1
 #endif
 
 struct State {
@@ -151,6 +157,12 @@ rynKeyboardState readKeys() {
     read.field = keyDown(keys, SDL_SCANCODE_##scancode) ? 128 : 0;
 #define RYN_KEY_AGAIN(field, key) read.field = read.key;
 #include "ryncore/rynkeys.def"
+#ifdef _WIN32
+    // SDL reports the mute key of a Windows keyboard as AUDIOMUTE, X11's as MUTE.
+    if (keyDown(keys, SDL_SCANCODE_AUDIOMUTE)) {
+        read.MUTE = 128;
+    }
+#endif
     return read;
 }
 
@@ -202,6 +214,24 @@ Pointer readPointer() {
                                  ((mask & Button2Mask) != 0 ? SDL_BUTTON_MMASK : 0) |
                                  ((mask & Button3Mask) != 0 ? SDL_BUTTON_RMASK : 0);
         return {sameScreen, x, y, buttons};
+    }
+#endif
+#ifdef RYN_WIN32_POINTER
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Window* w = boundWindow();
+    POINT at;
+    if (w != nullptr && SDL_GetWindowWMInfo(w, &info) == SDL_TRUE &&
+        info.subsystem == SDL_SYSWM_WINDOWS && GetCursorPos(&at) != 0 &&
+        ScreenToClient(info.info.win.window, &at) != 0) {
+        // The buttons as the user holds them, swapped as the system swaps them.
+        const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
+        auto held = [](int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; };
+        const uint32_t heldButtons =
+            (held(swapped ? VK_RBUTTON : VK_LBUTTON) ? SDL_BUTTON_LMASK : 0) |
+            (held(VK_MBUTTON) ? SDL_BUTTON_MMASK : 0) |
+            (held(swapped ? VK_LBUTTON : VK_RBUTTON) ? SDL_BUTTON_RMASK : 0);
+        return {true, static_cast<int>(at.x), static_cast<int>(at.y), heldButtons};
     }
 #endif
     int x = 0;

@@ -23,6 +23,7 @@ target_link_libraries(veskplaythrough_recorder PRIVATE
 target_include_directories(veskplaythrough_recorder PRIVATE ${PROJECT_SOURCE_DIR}/src
                            ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/demo)
 target_compile_options(veskplaythrough_recorder PRIVATE ${RYN_WARNINGS})
+ryn_test_windows_forms(veskplaythrough_recorder)
 target_compile_definitions(veskplaythrough_recorder PRIVATE
                            VESK_PROGRAM="$<TARGET_FILE:VeskDemo>"
                            VESK_TEST_RSC_DIR="${PROJECT_BINARY_DIR}/rsc")

@@ -25,6 +25,7 @@
 
 #include "ryncore.h"
 #include "ryncore/rynaudio_testing.h"
+#include "rynlongpath_testsupport.h"
 #include "testsupport.h"
 
 namespace fs = std::filesystem;
@@ -96,26 +97,12 @@ std::string copyIntoDeepFolder(const fs::path& base, const std::string& part, in
     std::ifstream in(file, std::ios::binary);
     const std::string content((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
-    int dir = open(base.c_str(), O_RDONLY | O_DIRECTORY);
-    std::string folder;
-    for (int i = 0; i < count && dir >= 0; i++) {
-        mkdirat(dir, part.c_str(), 0777);
-        const int next = openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY);
-        close(dir);
-        dir = next;
-        folder += part + "/";
-    }
-    if (dir < 0 || content.empty()) {
+    if (content.empty()) {
         return "";
     }
-    const int fd = openat(dir, file.filename().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    close(dir);
-    const bool written = fd >= 0 && write(fd, content.data(), content.size()) ==
-                                        static_cast<ssize_t>(content.size());
-    if (fd >= 0) {
-        close(fd);
-    }
-    return written ? folder : "";
+    const std::string name =
+        rynTest::makeDeepFile(base, part, count, file.filename().string(), content);
+    return name.empty() ? "" : name.substr(0, name.rfind('/') + 1);
 }
 
 class Audio : public ::testing::Test {
@@ -421,7 +408,7 @@ TEST_F(Audio, SoundsPlayFromAResourceFolderOfAnyLength) {
     EXPECT_EQ(peakBin(advance(4096)), binOf(1000));
 
     ASSERT_EQ(chdir(RYN_AUDIO_FIXTURES), 0);
-    EXPECT_EQ(std::system((std::string("rm -rf ") + pattern).c_str()), 0);
+    EXPECT_EQ(rynTest::hostShell(std::string("rm -rf ") + pattern), 0);
 }
 
 TEST_F(Audio, NamesFollowTheResourceRules) {
@@ -506,7 +493,7 @@ TEST_F(Audio, DummyDeviceMixesOnItsOwnThread) {
 // device's rate.
 TEST_F(Audio, DiskDeviceReceivesTheMix) {
     const fs::path out = fs::temp_directory_path() / ("rynaudio-" + std::to_string(getpid()));
-    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", out.string().c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);
     startOnDriver("disk");
     ASSERT_FALSE(rynTestingAudioIsSilentOutput());

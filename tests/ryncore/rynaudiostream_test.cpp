@@ -5,7 +5,13 @@
 // exact; the device tests use SDL's dummy driver.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+// tlhelp32.h takes its types from windows.h
+#include <tlhelp32.h>
+#else
 #include <dirent.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,12 +45,25 @@ constexpr int64_t kLong60WholeBytes = int64_t{60} * kRate * 2 * sizeof(float);
 
 int countThreads() {
     int count = 0;
+#ifdef _WIN32
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        count += entry.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
+    }
+    CloseHandle(snapshot);
+#else
     if (DIR* dir = opendir("/proc/self/task")) {
         while (const dirent* entry = readdir(dir)) {
             count += entry->d_name[0] != '.' ? 1 : 0;
         }
         closedir(dir);
     }
+#endif
     return count;
 }
 
@@ -347,7 +367,7 @@ TEST_F(AudioStream, FileThatFailsMidStreamStopsThatPlayWithAMessage) {
             rynTest::literalRegex("Cannot stream \"" + std::string(c.file) + "\" (resolved to \"" +
                                   copy.string() + "\"): ") +
             c.reason + rynTest::literalRegex("; the sound stops\n") + "$";
-        EXPECT_TRUE(::testing::internal::RE::FullMatch(said, expected)) << said;
+        EXPECT_TRUE(std::regex_match(said, std::regex(expected, std::regex::extended))) << said;
         EXPECT_EQ(rynTestingAudioCountPlaying(), 0);
 
         // A later play of it stops too (at once, or where the file ends),

@@ -112,7 +112,7 @@ TEST_F(Capture, AFileThatCannotBeWrittenGivesFalse) {
 // A name ending in .png, in any letter case, gets a PNG file of the pixels
 // the TGA capture holds; every other name a TGA file, as always.
 TEST_F(Capture, NamesEndingInPngGetThePixelsAsPng) {
-    if (std::system("command -v convert >/dev/null 2>&1") != 0) {
+    if (rynTest::hostShell("command -v convert") != 0) {
         GTEST_SKIP() << "ImageMagick's convert is not installed";
     }
     rynGraphicsSetColor0(1, 0, 0, 1);
@@ -146,7 +146,7 @@ TEST_F(Capture, NamesEndingInPngGetThePixelsAsPng) {
         // Decoded by ImageMagick: top row first, red, green, blue.
         const std::string command = "cd '" + folder_.root().string() + "' && convert '" + c.name +
                                     "' -depth 8 rgb:decoded.rgb";
-        ASSERT_EQ(std::system(command.c_str()), 0) << c.name;
+        ASSERT_EQ(rynTest::hostShell(command), 0) << c.name;
         const std::string rgb = rynTest::readFile(folder_.root() / "decoded.rgb");
         ASSERT_EQ(rgb.size(), 300u * 258 * 3) << c.name;
         size_t mismatches = 0;

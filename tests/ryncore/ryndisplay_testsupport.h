@@ -100,41 +100,73 @@ inline uintptr_t xWindowOf(rynWindowHandle window) {
     return reinterpret_cast<uintptr_t>(wmInfo(window).info.win.window);
 }
 
-// The X key names the tests use, as Windows virtual keys (0: unknown).
-inline WORD virtualKeyOf(const std::string& name) {
+// The X key names the tests use, as Windows keys: virtual key, scan code and
+// whether the scan code is an extended (E0) one, as a keyboard sends them.
+struct WindowsKey {
+    WORD virtualKey; // 0: unknown
+    WORD scanCode;
+    bool extended;
+};
+
+inline WindowsKey windowsKeyOf(const std::string& name) {
     if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
-        return static_cast<WORD>(std::toupper(static_cast<unsigned char>(name[0])));
+        const WORD vk = static_cast<WORD>(std::toupper(static_cast<unsigned char>(name[0])));
+        return {vk, static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)), false};
     }
-    static const std::pair<const char*, WORD> keys[] = {
-        {"Escape", VK_ESCAPE},      {"Return", VK_RETURN},
-        {"space", VK_SPACE},        {"Left", VK_LEFT},
-        {"Right", VK_RIGHT},        {"Up", VK_UP},
-        {"Down", VK_DOWN},          {"Next", VK_NEXT},
-        {"Prior", VK_PRIOR},        {"F12", VK_F12},
-        {"Control_R", VK_RCONTROL}, {"Control_L", VK_LCONTROL},
-        {"Shift_L", VK_LSHIFT},     {"Super_L", VK_LWIN},
-        {"Menu", VK_APPS},          {"Print", VK_SNAPSHOT},
-        {"KP_Divide", VK_DIVIDE},   {"Tab", VK_TAB},
-        {"BackSpace", VK_BACK},     {"XF86AudioMute", VK_VOLUME_MUTE}};
+    static const std::pair<const char*, WindowsKey> keys[] = {
+        {"Escape", {VK_ESCAPE, 0x01, false}},
+        {"Return", {VK_RETURN, 0x1C, false}},
+        {"KP_Enter", {VK_RETURN, 0x1C, true}},
+        {"space", {VK_SPACE, 0x39, false}},
+        {"Tab", {VK_TAB, 0x0F, false}},
+        {"BackSpace", {VK_BACK, 0x0E, false}},
+        {"Left", {VK_LEFT, 0x4B, true}},
+        {"Right", {VK_RIGHT, 0x4D, true}},
+        {"Up", {VK_UP, 0x48, true}},
+        {"Down", {VK_DOWN, 0x50, true}},
+        {"Next", {VK_NEXT, 0x51, true}},
+        {"Prior", {VK_PRIOR, 0x49, true}},
+        {"F12", {VK_F12, 0x58, false}},
+        {"Control_L", {VK_LCONTROL, 0x1D, false}},
+        {"Control_R", {VK_RCONTROL, 0x1D, true}},
+        {"Shift_L", {VK_LSHIFT, 0x2A, false}},
+        {"Super_L", {VK_LWIN, 0x5B, true}},
+        {"Menu", {VK_APPS, 0x5D, true}},
+        {"Print", {VK_SNAPSHOT, 0x37, true}},
+        {"KP_Divide", {VK_DIVIDE, 0x35, true}},
+        {"XF86AudioMute", {VK_VOLUME_MUTE, 0x20, true}},
+        {"Henkan_Mode", {VK_CONVERT, 0x79, false}},
+    };
     for (const auto& key : keys) {
         if (name == key.first) {
             return key.second;
         }
     }
-    return 0;
+    return {0, 0, false};
+}
+
+inline bool sendWindowsKey(const WindowsKey& key, bool down) {
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = key.virtualKey;
+    in.ki.wScan = key.scanCode;
+    in.ki.dwFlags = (down ? 0 : KEYEVENTF_KEYUP) | (key.extended ? KEYEVENTF_EXTENDEDKEY : 0);
+    return SendInput(1, &in, sizeof(in)) == 1;
 }
 
 inline bool sendKey(const std::string& name, bool down) {
-    const WORD vk = virtualKeyOf(name);
-    if (vk == 0) {
+    const WindowsKey key = windowsKeyOf(name);
+    if (key.virtualKey == 0) {
         return false;
     }
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-    in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    return SendInput(1, &in, sizeof(in)) == 1;
+    // xdotool holds a modifier's key as the X keymap's modifier: for Control_R
+    // that is Control (left) as well.
+    if (name == "Control_R") {
+        const WindowsKey left = windowsKeyOf("Control_L");
+        return down ? sendWindowsKey(left, true) && sendWindowsKey(key, true)
+                    : sendWindowsKey(key, false) && sendWindowsKey(left, false);
+    }
+    return sendWindowsKey(key, down);
 }
 
 inline bool sendButton(int button, bool down) {
@@ -189,7 +221,8 @@ inline int xdotool(const std::string& args) {
             ok = SetCursorPos(at.x, at.y) != 0;
             i = next + 2;
         } else if (verb == "windowmap" || verb == "windowunmap") {
-            ShowWindow(windowAt(i + 1), verb == "windowmap" ? SW_SHOW : SW_HIDE);
+            // What an unmapped X window is to SDL: minimised.
+            ShowWindow(windowAt(i + 1), verb == "windowmap" ? SW_RESTORE : SW_MINIMIZE);
             i += 2;
         } else if (verb == "windowfocus") {
             ok = SetForegroundWindow(windowAt(i + 1)) != 0;
@@ -215,10 +248,15 @@ inline void requestClose(rynWindowHandle window) {
     PostMessageW(wmInfo(window).info.win.window, WM_CLOSE, 0, 0);
 }
 
-// Moves the keyboard focus away from every window, as another program
-// taking the focus does.
+// Moves the keyboard focus to another window, as another program taking the
+// focus does (a focus set to no window brings no focus-lost notice under Wine).
 inline void focusElsewhere() {
-    SetFocus(nullptr);
+    static const HWND other =
+        CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "elsewhere", WS_POPUP | WS_VISIBLE, 1000, 740,
+                        8, 8, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ShowWindow(other, SW_SHOW);
+    SetForegroundWindow(other);
+    SetFocus(other);
 }
 #else
 inline unsigned long xWindowOf(rynWindowHandle window) {

@@ -19,6 +19,8 @@
 
 #include "ryncore.h"
 #include "rynutil.h"
+#include "rynlongpath_testsupport.h"
+#include "testsupport.h"
 
 namespace fs = std::filesystem;
 
@@ -48,40 +50,11 @@ std::string readAndClose(FILE* file) {
     return text;
 }
 
-// Makes count nested folders named part below base, one level at a time (a
-// path this long cannot be handed to the system whole), and writes content
-// into a file named file in the innermost. Returns the relative name of that
-// file, "part/part/.../file".
-std::string makeDeepFile(const fs::path& base, const std::string& part, int count,
-                         const std::string& file, const std::string& content) {
-    int dir = open(base.c_str(), O_RDONLY | O_DIRECTORY);
-    std::string name;
-    for (int i = 0; i < count && dir >= 0; i++) {
-        mkdirat(dir, part.c_str(), 0777);
-        const int next = openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY);
-        close(dir);
-        dir = next;
-        name += part + "/";
-    }
-    if (dir < 0) {
-        return "";
-    }
-    const int fd = openat(dir, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    close(dir);
-    if (fd < 0 ||
-        write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
-        return "";
-    }
-    close(fd);
-    return name + file;
-}
-
 // Removes a tree of any depth (the standard library's walk gives up on
 // paths longer than the system takes).
 void removeTree(const fs::path& root) {
-    const std::string command = "rm -rf '" + root.string() + "'";
-    if (std::system(command.c_str()) != 0) {
-        std::fprintf(stderr, "could not remove %s\n", root.c_str());
+    if (rynTest::hostShell("rm -rf '" + root.string() + "'") != 0) {
+        std::fprintf(stderr, "could not remove %s\n", root.string().c_str());
     }
 }
 
@@ -288,7 +261,7 @@ TEST_F(FileSystem, PathsOfAnyLengthOpenListAndCreate) {
     };
     const Case cases[] = {{std::string(100, 'a'), 3}, {std::string(200, 'B'), 30}};
     for (const Case& c : cases) {
-        const std::string name = makeDeepFile(rsc(), c.part, c.depth, "Frame.TGA", "deep");
+        const std::string name = rynTest::makeDeepFile(rsc(), c.part, c.depth, "Frame.TGA", "deep");
         ASSERT_FALSE(name.empty());
         SCOPED_TRACE(resourceLength + name.size());
         ASSERT_GT(resourceLength + name.size(), 260u);
@@ -322,10 +295,10 @@ TEST_F(FileSystem, ReplacedPathsStayReadable) {
 
 TEST_F(FileSystem, WorkingFoldersOfAnyLengthAreRecorded) {
     const std::string part(200, 'w');
-    const std::string name = makeDeepFile(root_, part, 30, "Barrel.tga", "deep barrel");
+    const std::string name = rynTest::makeDeepFile(root_, part, 30, "Barrel.tga", "deep barrel");
     ASSERT_FALSE(name.empty());
     const std::string folder = name.substr(0, name.rfind('/'));
-    ASSERT_EQ(chdir(root_.c_str()), 0);
+    ASSERT_EQ(chdir(root_.string().c_str()), 0);
     for (size_t from = 0; from < folder.size(); from += part.size() + 1) {
         ASSERT_EQ(chdir(part.c_str()), 0);
     }

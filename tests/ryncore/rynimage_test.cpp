@@ -69,7 +69,7 @@ TEST_F(Images, ANameIsLoadedOnceAndIdentifiersRunOnAcrossKinds) {
     put("Run/1.tga", solid(2, 2, kGreen));
     const int logo = rynGraphicsCreateImg("rynLogo.TGA");
     const int run = rynGraphicsCreateSprite("Run/");
-    std::remove((folder_.root() / "rynLogo.TGA").c_str());
+    std::remove((folder_.root() / "rynLogo.TGA").string().c_str());
     const std::string sameText = "rynLogo.TGA";
     EXPECT_EQ(rynGraphicsCreateImg(sameText.c_str()), logo) << "no file read the second time";
     EXPECT_EQ(rynGraphicsCreateSprite("Run/"), run);
@@ -467,7 +467,7 @@ TEST_F(Images, SpriteFoldersTakeFramesOfEveryFormatInNameOrder) {
         const std::string command = "cd '" + folder_.root().string() +
                                     "' && convert -size 2x2 xc:" + colour + " -quality 100 '" +
                                     name + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << name;
+        ASSERT_EQ(rynTest::hostShell(command), 0) << name;
     };
     rynTest::fs::create_directories(folder_.root() / "Png");
     rynTest::fs::create_directories(folder_.root() / "Mixed");

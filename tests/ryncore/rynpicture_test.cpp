@@ -119,9 +119,8 @@ TEST_F(Pictures, ThePictureReadsAlikeInEveryFormat) {
     }
 
     // Grey pictures come out as grey colours.
-    ASSERT_EQ(std::system(("cd '" + folder_.root().string() +
-                           "' && convert -size 3x2 xc:'#503C28' -type Grayscale grey.png")
-                              .c_str()),
+    ASSERT_EQ(rynTest::hostShell("cd '" + folder_.root().string() +
+                                 "' && convert -size 3x2 xc:'#503C28' -type Grayscale grey.png"),
               0);
     const std::string grey = rynTest::readFile(folder_.root() / "grey.png");
     ASSERT_GT(grey.size(), 26u);

@@ -35,7 +35,7 @@ struct Picture {
 };
 
 inline bool haveConvert() {
-    return std::system("command -v convert >/dev/null 2>&1") == 0;
+    return hostShell("command -v convert") == 0;
 }
 
 // The picture as raw RGBA bytes, top row first, as ImageMagick takes them.
@@ -60,7 +60,7 @@ inline bool convertPicture(const ResourceFolder& folder, const Picture& p,
     const std::string command = "cd '" + folder.root().string() + "' && convert -size " +
                                 std::to_string(p.width) + "x" + std::to_string(p.height) +
                                 " -depth 8 rgba:source.rgba " + options + " '" + name + "'";
-    return std::system(command.c_str()) == 0;
+    return rynTest::hostShell(command) == 0;
 }
 
 // The picture as an uncompressed TGA file, 32 bits with alpha or 24 without,

@@ -156,7 +156,7 @@ TEST_F(PointSpriteTest, PictureIsSharedWithImagesOfTheSameName) {
 
 // The same picture as a PNG or WebP file makes the same squares.
 TEST_F(PointSpriteTest, PicturesOfOtherFormatsMakeTheSameSquares) {
-    if (std::system("command -v convert >/dev/null 2>&1") != 0) {
+    if (rynTest::hostShell("command -v convert") != 0) {
         GTEST_SKIP() << "ImageMagick's convert is not installed";
     }
     const rynPoint points[] = {{10, 10}, {20, 10}};
@@ -165,7 +165,7 @@ TEST_F(PointSpriteTest, PicturesOfOtherFormatsMakeTheSameSquares) {
         SCOPED_TRACE(name);
         const std::string command = "cd '" + folder_.root().string() +
                                     "' && convert spark.tga -define webp:lossless=true " + name;
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_EQ(rynTest::hostShell(command), 0);
         const int sprite = rynGraphicsCreatePointSprite(name);
         EXPECT_NE(sprite, sprite_);
         rynGraphicsBeginScene();

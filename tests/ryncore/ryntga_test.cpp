@@ -114,7 +114,7 @@ TEST_F(Tga, RowOrderAndLeadingFieldsAreHonoured) {
 // Files written by ImageMagick, at both depths, from either corner, with and
 // without an image-ID field, read to the exact pixels of the picture.
 TEST_F(Tga, FilesWrittenByImageMagickReadExactly) {
-    if (std::system("command -v convert >/dev/null 2>&1") != 0) {
+    if (rynTest::hostShell("command -v convert") != 0) {
         GTEST_SKIP() << "ImageMagick's convert is not installed";
     }
     constexpr int kW = 7;
@@ -145,7 +145,9 @@ TEST_F(Tga, FilesWrittenByImageMagickReadExactly) {
     };
     for (const auto& c : cases) {
         const std::string name = "magick.tga";
-        ASSERT_EQ(std::system(("convert " + size + c.options + " " + name).c_str()), 0)
+        ASSERT_EQ(rynTest::hostShell("cd '" + folder_.root().string() + "' && convert " + size +
+                                     c.options + " " + name),
+                  0)
             << c.options;
         const std::string bytes = rynTest::readFile(folder_.root() / name);
         ASSERT_GT(bytes.size(), 18u);
@@ -201,12 +203,14 @@ TEST_F(Tga, FilesThatCannotBeReadRightAreRejected) {
              s.pixels.resize(s.pixels.size() - 5);
          })},
     };
-    if (std::system("command -v convert >/dev/null 2>&1") == 0) {
+    if (rynTest::hostShell("command -v convert") == 0) {
         const std::string size = "-size 4x4 xc:red -fill blue -draw 'point 1,1' ";
         for (const std::string& options :
              {std::string("-compress RLE"), std::string("-type Palette"),
               std::string("-type Grayscale")}) {
-            ASSERT_EQ(std::system(("convert " + size + options + " made.tga").c_str()), 0);
+            ASSERT_EQ(rynTest::hostShell("cd '" + folder_.root().string() + "' && convert " + size +
+                                         options + " made.tga"),
+                      0);
             cases.emplace_back("ImageMagick " + options,
                                rynTest::readFile(folder_.root() / "made.tga"));
         }

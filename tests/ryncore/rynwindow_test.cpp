@@ -259,10 +259,17 @@ TEST_F(Window, MinimisedIsInactiveAndRestoredIsActive) {
 
     // A window manager minimises a window by unmapping it.
     ASSERT_EQ(rynTest::xdotool("windowunmap", window), 0);
+#ifdef _WIN32
+    // Windows takes the focus before it minimises: both, in that order.
+    ASSERT_TRUE(rynTest::pumpUntilWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    ASSERT_TRUE(rynTest::pumpUntilWindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_FALSE(rynWindowIsActive());
+#else
     ASSERT_TRUE(rynTest::pumpUntilWindowEvent(SDL_WINDOWEVENT_MINIMIZED));
     EXPECT_FALSE(rynWindowIsActive());
     ASSERT_TRUE(rynTest::pumpUntilWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     EXPECT_FALSE(rynWindowIsActive()) << "a deactivation while minimised keeps it inactive";
+#endif
 
     ASSERT_EQ(rynTest::xdotool("windowmap", window), 0);
     ASSERT_TRUE(rynTest::pumpUntilWindowEvent(SDL_WINDOWEVENT_RESTORED));

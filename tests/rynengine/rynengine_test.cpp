@@ -3,11 +3,17 @@
 // records each one and forwards it to the real library function.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,8 +38,85 @@ void record(const char* name) {
     trace += name;
 }
 
+#ifdef _WIN32
+// A DLL's calls into another go through its import table, not through a
+// search of the loaded modules: the stand-ins are written into the Ryn DLLs'
+// tables, and the entries they replace are the real functions.
+std::map<std::string, void*>& standIns() {
+    static std::map<std::string, void*> table;
+    return table;
+}
+
+std::map<std::string, void*>& realFunctions() {
+    static std::map<std::string, void*> table;
+    return table;
+}
+
+bool standIn(const char* name, void* function) {
+    standIns()[name] = function;
+    return true;
+}
+
+void redirectImports(HMODULE module) {
+    auto* base = reinterpret_cast<BYTE*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (imports.VirtualAddress == 0) {
+        return;
+    }
+    for (auto* dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         dll->Name != 0; ++dll) {
+        auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
+        const auto* entry = reinterpret_cast<const IMAGE_THUNK_DATA*>(
+            base + (dll->OriginalFirstThunk != 0 ? dll->OriginalFirstThunk : dll->FirstThunk));
+        for (; entry->u1.AddressOfData != 0; ++entry, ++slot) {
+            if (IMAGE_SNAP_BY_ORDINAL(entry->u1.Ordinal)) {
+                continue;
+            }
+            const char* name = reinterpret_cast<const char*>(
+                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + entry->u1.AddressOfData)
+                    ->Name);
+            const auto found = standIns().find(name);
+            if (found == standIns().end()) {
+                continue;
+            }
+            realFunctions()[name] = reinterpret_cast<void*>(slot->u1.Function);
+            DWORD protection;
+            VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, PAGE_READWRITE,
+                           &protection);
+            slot->u1.Function = reinterpret_cast<ULONG_PTR>(found->second);
+            VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, protection, &protection);
+        }
+    }
+}
+
+bool redirectRynImports() {
+    for (const char* dll : {"libRynEngine.dll", "libRynGui.dll", "libRynServices.dll",
+                            "libRynGame.dll", "libRynCore.dll", "libRynUtil.dll"}) {
+        if (HMODULE module = GetModuleHandleA(dll)) {
+            redirectImports(module);
+        }
+    }
+    return true;
+}
+
+void* findReal(const char* name) {
+    const auto found = realFunctions().find(name);
+    return found == realFunctions().end() ? nullptr : found->second;
+}
+#define STAND_IN(name) const bool name##StandsIn = standIn(#name, reinterpret_cast<void*>(&name));
+#else
+void* findReal(const char* name) {
+    return dlsym(RTLD_NEXT, name);
+}
+// The dynamic linker finds the executable's functions first.
+#define STAND_IN(name)
+#endif
+
 template <typename Fn> Fn real(const char* name) {
-    Fn fn = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+    Fn fn = reinterpret_cast<Fn>(findReal(name));
     if (fn == nullptr) {
         std::fprintf(stderr, "no real %s\n", name);
         std::abort();
@@ -52,12 +135,14 @@ void printTrace() {
     extern "C" void name(void) {                                                                   \
         record(#name);                                                                             \
         real<void (*)(void)>(#name)();                                                             \
-    }
+    }                                                                                              \
+    STAND_IN(name)
 #define TRACE_BOOL(name)                                                                           \
     extern "C" bool name(void) {                                                                   \
         record(#name);                                                                             \
         return real<bool (*)(void)>(#name)();                                                      \
-    }
+    }                                                                                              \
+    STAND_IN(name)
 
 extern "C" void rynWindowInit(rynInstanceHandle instance, rynIconHandle icon) {
     record("rynWindowInit");
@@ -94,6 +179,13 @@ extern "C" void rynTimerTick(float seconds) {
     record(buf);
     real<void (*)(float)>("rynTimerTick")(seconds);
 }
+
+STAND_IN(rynWindowInit)
+STAND_IN(rynWindowSetCloseListener)
+STAND_IN(rynWindowCreate)
+STAND_IN(rynWindowSetUpPixelFormat)
+STAND_IN(rynFileSystemSetResourcePath)
+STAND_IN(rynTimerTick)
 
 TRACE_BOOL(rynFileSystemInit)
 TRACE_VOID(rynGraphicsInit)
@@ -316,6 +408,7 @@ extern "C" bool rynWindowPeekMsg(rynWindowMsg* msg) {
     }
     return handled;
 }
+STAND_IN(rynWindowPeekMsg)
 
 namespace {
 
@@ -354,6 +447,7 @@ TEST(EngineDeathTest, AMinimisedWindowRunsNoFramesAndTheClockJumps) {
 
 namespace {
 
+#ifndef _WIN32
 // What the allocator keeps at the top of the heap after a frame's worth of
 // driver churn: 8 MiB taken in 32 KiB pieces (below the mmap threshold, as
 // the driver's are) and given back.
@@ -367,10 +461,14 @@ size_t keptAfterChurn() {
     }
     return mallinfo2().keepcost;
 }
+#endif
 
 } // namespace
 
 TEST(EngineDeathTest, KeepsTheHeapBetweenFramesUnlessTheGameOptsOut) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the heap is kept through glibc's allocator, which Windows has not";
+#else
     for (const bool keep : {true, false}) {
         EXPECT_EXIT(
             {
@@ -386,4 +484,11 @@ TEST(EngineDeathTest, KeepsTheHeapBetweenFramesUnlessTheGameOptsOut) {
             ::testing::ExitedWithCode(0), keep ? "kept all" : "kept little")
             << (keep ? "kept by default" : "opted out");
     }
+#endif
 }
+
+#ifdef _WIN32
+// After every stand-in above is known (initialised in the order written), and
+// in every process, death tests' included.
+const bool kRedirected = redirectRynImports();
+#endif

@@ -78,10 +78,17 @@ struct Obstacle {
 };
 
 const Obstacle kObstacles[] = {
+#ifdef _WIN32
+    // Windows refuses to open a folder as a file without saying why more
+    // closely; a link needs a privilege a test does not have.
+    {"a folder named log.txt", [] { return mkdir("log.txt", 0700); },
+     [] { return rmdir("log.txt"); }, "Permission denied"},
+#else
     {"a folder named log.txt", [] { return mkdir("log.txt", 0700); },
      [] { return rmdir("log.txt"); }, "Is a directory"},
     {"a link into a missing folder", [] { return symlink("missing/log.txt", "log.txt"); },
      [] { return unlink("log.txt"); }, "No such file or directory"},
+#endif
 };
 
 class UnwritableLogTest : public LoggerTest {
@@ -107,7 +114,12 @@ class UnwritableLogTest : public LoggerTest {
 
     // The whole of standard error: one line naming the file by its full path.
     static std::string report(const char* reason) {
-        return std::string("^Log file \"/[^\"\n]*/log\\.txt\" cannot be written \\(") + reason +
+#ifdef _WIN32
+        const char* fullPath = "[A-Za-z]:\\\\[^\"\n]*\\\\log\\.txt"; // drive, backslashes
+#else
+        const char* fullPath = "/[^\"\n]*/log\\.txt";
+#endif
+        return std::string("^Log file \"") + fullPath + "\" cannot be written \\(" + reason +
                "\\); nothing will be logged\n$";
     }
 };
