@@ -2,6 +2,7 @@
 #ifndef RYN_TESTS_SUPPORT_H
 #define RYN_TESTS_SUPPORT_H
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -26,6 +27,13 @@ inline std::string literalRegex(const std::string& text) {
         out += c;
     }
     return out;
+}
+
+// A path as the file system module writes resource paths: '/' for each backslash
+// (Windows spells its working folder with backslashes).
+inline std::string slashed(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
 }
 
 // Regex matching an assertion report for the exact expression text and source.

@@ -346,7 +346,7 @@ TEST_F(Audio, SoundThatCannotBeLoadedEndsTheProcessWithTheReport) {
 // the report that ends the game.
 TEST_F(Audio, SoundThatCannotBeOpenedIsNamedBeforeTheReport) {
     startSilent();
-    const std::string working = rynFileSystemGetProgramWorkingPath();
+    const std::string working = rynTest::slashed(rynFileSystemGetProgramWorkingPath());
     const std::string fixtures = fs::path(RYN_AUDIO_FIXTURES).filename().string();
     struct Case {
         const char* folder;

@@ -115,7 +115,12 @@ class ResourceFolder {
 // Regex of the standard-error line that names a resource which could not be
 // opened, the path it resolved to (any folder, ending in the name), and why.
 inline std::string openFailureReport(const std::string& name, const std::string& reason) {
-    return literalRegex("Cannot open \"" + name + "\" (resolved to \"") + "/([^\"]*/)?" +
+#ifdef _WIN32
+    const char* root = "[A-Za-z]:/([^\"]*/)?"; // a drive's folder
+#else
+    const char* root = "/([^\"]*/)?";
+#endif
+    return literalRegex("Cannot open \"" + name + "\" (resolved to \"") + root +
            literalRegex(name + "\"): " + reason);
 }
 

@@ -198,7 +198,7 @@ TEST_F(ShaderTest, FileThatCannotBeOpenedGivesZeroAndIsNamed) {
     folder_.write("ok.vert", kVertex);
     folder_.write("ok.frag", kMagenta);
     rynTest::fs::create_directories(folder_.root() / "folder.frag");
-    const std::string here = rynTest::fs::current_path().string();
+    const std::string here = rynTest::slashed(rynTest::fs::current_path().string());
     const struct {
         const char* vertex;
         const char* fragment;
