@@ -388,13 +388,22 @@ TEST(AudioDeathTest, WithoutAResourceFolderTheSoundIsNamedBeforeTheReport) {
 }
 
 // Past the 259 characters of old buffers, and past what one system call
-// takes (4,096 bytes here).
+// takes (4,096 bytes here; on Windows the 260 of a path without its long
+// form, while Wine hands every path whole to the host system, which takes
+// 4,096 bytes at most).
 TEST_F(Audio, SoundsPlayFromAResourceFolderOfAnyLength) {
+#ifdef _WIN32
+    const int depth = 15;
+    const size_t beyond = 260;
+#else
+    const int depth = 30;
+    const size_t beyond = 4096;
+#endif
     char pattern[] = "/tmp/rynaudio-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string part(200, 'r');
     const std::string folder =
-        copyIntoDeepFolder(pattern, part, 30, fs::path(RYN_AUDIO_FIXTURES) / "blip.wav");
+        copyIntoDeepFolder(pattern, part, depth, fs::path(RYN_AUDIO_FIXTURES) / "blip.wav");
     ASSERT_FALSE(folder.empty());
     ASSERT_EQ(chdir(pattern), 0);
     for (size_t from = 0; from < folder.size(); from += part.size() + 1) {
@@ -402,7 +411,7 @@ TEST_F(Audio, SoundsPlayFromAResourceFolderOfAnyLength) {
     }
     ASSERT_TRUE(rynFileSystemInit());
     rynFileSystemSetResourcePath("/");
-    ASSERT_GT(std::strlen(rynFileSystemGetResourcePath()), 4096u);
+    ASSERT_GT(std::strlen(rynFileSystemGetResourcePath()), beyond);
     startSilent();
     rynAudioPlay(rynAudioCreate("blip.wav", true));
     EXPECT_EQ(peakBin(advance(4096)), binOf(1000));
@@ -443,7 +452,12 @@ TEST_F(Audio, TooOldALayerLeavesAudioOffWithTheMessage) {
         EXPECT_EQ(rynTestingAudioCountPlaying(), refused ? 0 : 1);
         rynTestingAudioAdvance(4096);
         rynAudioUpdate();
-        EXPECT_EQ(rynAudioGetSpectrum()[binOf(1000)] > 0.3f, !refused);
+        // Refused, there is no output rate to find the tone's bin by.
+        if (refused) {
+            EXPECT_TRUE(allZero(rynAudioGetSpectrum()));
+        } else {
+            EXPECT_GT(rynAudioGetSpectrum()[binOf(1000)], 0.3f);
+        }
         rynAudioDeInit();
     }
 }
