@@ -338,16 +338,17 @@ TEST_F(FileSystem, ReplacedPathsStayReadable) {
     EXPECT_STRNE(rynFileSystemGetResourcePath(), first);
 }
 
-// Past 4,096 bytes here; on Windows past the 260 characters that its calls
-// take without the long form (and as far as Wine's host takes a path).
+// Past 4,096 bytes here. Windows takes a working folder of MAX_PATH - 2
+// characters at most (in a program not declared aware of long paths): one
+// of that length, with a resource below it past MAX_PATH.
 TEST_F(FileSystem, WorkingFoldersOfAnyLengthAreRecorded) {
-    const std::string part(200, 'w');
 #ifdef _WIN32
-    const int depth = 15;
-    const size_t beyond = 260;
+    const size_t length = MAX_PATH - 2;
+    const std::string part(length - fs::absolute(root_).string().size() - 1, 'w');
+    const int depth = 1;
 #else
+    const std::string part(200, 'w');
     const int depth = 30;
-    const size_t beyond = 4096;
 #endif
     const std::string name = rynTest::makeDeepFile(root_, part, depth, "Barrel.tga", "deep barrel");
     ASSERT_FALSE(name.empty());
@@ -360,8 +361,10 @@ TEST_F(FileSystem, WorkingFoldersOfAnyLengthAreRecorded) {
     std::string expected = fs::absolute(root_).string() + "/" + folder;
 #ifdef _WIN32
     std::replace(expected.begin(), expected.end(), '/', '\\');
+    ASSERT_EQ(expected.size(), length);
+#else
+    ASSERT_GT(expected.size(), 4096u);
 #endif
-    ASSERT_GT(expected.size(), beyond);
     EXPECT_EQ(rynFileSystemGetProgramWorkingPath(), expected);
     rynFileSystemSetResourcePath("/");
     EXPECT_EQ(readAndClose(rynFileSystemOpenFile("barrel.TGA", "rb")), "deep barrel");
