@@ -134,10 +134,35 @@ std::string narrow(const wchar_t* text) {
     return out;
 }
 
+// A path as the system takes it. Windows' calls refuse a path of MAX_PATH
+// characters or more unless it is in the long form ("\\?\C:\..."), which
+// must be whole: absolute, '\' only, no "." or "..". Shorter paths go as
+// they are.
+std::wstring systemPath(const std::string& path) {
+    std::wstring text = wide(path);
+    if (text.size() < MAX_PATH) {
+        return text;
+    }
+    const DWORD size = GetFullPathNameW(text.c_str(), 0, nullptr, nullptr);
+    std::wstring full(size > 0 ? size : 1, L'\0');
+    const DWORD length = GetFullPathNameW(text.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) {
+        return text;
+    }
+    full.resize(length);
+    if (full.compare(0, 4, L"\\\\?\\") == 0) {
+        return full;
+    }
+    if (full.compare(0, 2, L"\\\\") == 0) { // a share: \\server\share\...
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    }
+    return L"\\\\?\\" + full;
+}
+
 // 1: a folder, 0: something else, -1: nothing there (errno says why).
 int kindAt(const Folder& folder, const char* name) {
     struct _stat64 st;
-    if (_wstat64(wide(folder.pathOf(name)).c_str(), &st) != 0) {
+    if (_wstat64(systemPath(folder.pathOf(name)).c_str(), &st) != 0) {
         return -1;
     }
     return (st.st_mode & _S_IFDIR) != 0 ? 1 : 0;
@@ -145,13 +170,14 @@ int kindAt(const Folder& folder, const char* name) {
 
 bool isRegularAt(const Folder& folder, const char* name) {
     struct _stat64 st;
-    return _wstat64(wide(folder.pathOf(name)).c_str(), &st) == 0 && (st.st_mode & _S_IFREG) != 0;
+    return _wstat64(systemPath(folder.pathOf(name)).c_str(), &st) == 0 &&
+           (st.st_mode & _S_IFREG) != 0;
 }
 
 // The names in a folder, "." and ".." included; false when it cannot be read.
 bool readFolder(const Folder& at, const char* name, std::vector<std::string>& names) {
     WIN32_FIND_DATAW entry;
-    const HANDLE find = FindFirstFileW(wide(at.pathOf(name) + "/*").c_str(), &entry);
+    const HANDLE find = FindFirstFileW(systemPath(at.pathOf(name) + "/*").c_str(), &entry);
     if (find == INVALID_HANDLE_VALUE) {
         return false;
     }
@@ -178,7 +204,7 @@ bool isFileDescriptor(int fd) {
 }
 
 int openAt(const Folder& at, const char* name, int flags) {
-    return _wopen(wide(at.pathOf(name)).c_str(), flags | _O_BINARY, _S_IREAD | _S_IWRITE);
+    return _wopen(systemPath(at.pathOf(name)).c_str(), flags | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 #else
 // A folder open for walking (or the current folder), closed when dropped.
@@ -451,14 +477,22 @@ extern "C" {
 bool rynFileSystemInit(void) {
 #ifdef _WIN32
     // As Windows spells it ("C:\\Games\\Vesk"); resource paths made from it
-    // use '/' throughout.
-    wchar_t* folder = _wgetcwd(nullptr, 0);
-    if (folder == nullptr) {
-        state.workingPathError = errno;
-        return false;
+    // use '/' throughout. Asked of the system itself: the C library's
+    // _wgetcwd may give up on a folder of MAX_PATH characters or more.
+    std::wstring folder(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+        if (length == 0) {
+            state.workingPathError = GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? ENOMEM : ENOENT;
+            return false;
+        }
+        if (length < folder.size()) {
+            folder.resize(length);
+            break;
+        }
+        folder.resize(length); // too small: the length asked for, terminator included
     }
-    const std::string text = narrow(folder);
-    std::free(folder);
+    const std::string text = narrow(folder.c_str());
     retire(state.workingPath);
     state.workingPath = rynStringConcat("", text.c_str());
 #else

@@ -388,21 +388,37 @@ TEST(AudioDeathTest, WithoutAResourceFolderTheSoundIsNamedBeforeTheReport) {
 }
 
 // Past the 259 characters of old buffers, and past what one system call
-// takes (4,096 bytes here).
+// takes (4,096 bytes here; on Windows the 260 of a path without its long
+// form, while Wine hands every path whole to the host system, which takes
+// 4,096 bytes at most).
 TEST_F(Audio, SoundsPlayFromAResourceFolderOfAnyLength) {
+#ifdef _WIN32
+    const int depth = 15;
+    const size_t beyond = 260;
+#else
+    const int depth = 30;
+    const size_t beyond = 4096;
+#endif
     char pattern[] = "/tmp/rynaudio-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string part(200, 'r');
     const std::string folder =
-        copyIntoDeepFolder(pattern, part, 30, fs::path(RYN_AUDIO_FIXTURES) / "blip.wav");
+        copyIntoDeepFolder(pattern, part, depth, fs::path(RYN_AUDIO_FIXTURES) / "blip.wav");
     ASSERT_FALSE(folder.empty());
     ASSERT_EQ(chdir(pattern), 0);
+#ifdef _WIN32
+    // Windows takes a working folder of MAX_PATH - 2 characters at most: the
+    // resource folder below it is the long part.
+    ASSERT_TRUE(rynFileSystemInit());
+    rynFileSystemSetResourcePath(("/" + folder).c_str());
+#else
     for (size_t from = 0; from < folder.size(); from += part.size() + 1) {
         ASSERT_EQ(chdir(part.c_str()), 0);
     }
     ASSERT_TRUE(rynFileSystemInit());
     rynFileSystemSetResourcePath("/");
-    ASSERT_GT(std::strlen(rynFileSystemGetResourcePath()), 4096u);
+#endif
+    ASSERT_GT(std::strlen(rynFileSystemGetResourcePath()), beyond);
     startSilent();
     rynAudioPlay(rynAudioCreate("blip.wav", true));
     EXPECT_EQ(peakBin(advance(4096)), binOf(1000));
@@ -441,9 +457,16 @@ TEST_F(Audio, TooOldALayerLeavesAudioOffWithTheMessage) {
         const int32_t id = rynAudioCreate(refused ? "no-such-sound.wav" : "tone1k.wav", true);
         rynAudioPlay(id);
         EXPECT_EQ(rynTestingAudioCountPlaying(), refused ? 0 : 1);
+        // The spectrum lives for the whole run: refused, nothing refreshes it.
+        const float* spectrum = rynAudioGetSpectrum();
+        const std::vector<float> before(spectrum, spectrum + kBins);
         rynTestingAudioAdvance(4096);
         rynAudioUpdate();
-        EXPECT_EQ(rynAudioGetSpectrum()[binOf(1000)] > 0.3f, !refused);
+        if (refused) {
+            EXPECT_EQ(std::vector<float>(spectrum, spectrum + kBins), before);
+        } else {
+            EXPECT_GT(rynAudioGetSpectrum()[binOf(1000)], 0.3f);
+        }
         rynAudioDeInit();
     }
 }
@@ -494,7 +517,11 @@ TEST_F(Audio, DummyDeviceMixesOnItsOwnThread) {
 TEST_F(Audio, DiskDeviceReceivesTheMix) {
     const fs::path out = fs::temp_directory_path() / ("rynaudio-" + std::to_string(getpid()));
     setenv("SDL_DISKAUDIOFILE", out.string().c_str(), 1);
+#ifndef _WIN32
+    // SDL on Windows reads both settings into one buffer, so the file's name
+    // would turn into the delay: there the device keeps its own pace.
     setenv("SDL_DISKAUDIODELAY", "1", 1);
+#endif
     startOnDriver("disk");
     ASSERT_FALSE(rynTestingAudioIsSilentOutput());
     const int rate = rynTestingAudioGetSampleRate();
@@ -509,6 +536,7 @@ TEST_F(Audio, DiskDeviceReceivesTheMix) {
     while (in.read(reinterpret_cast<char*>(&value), sizeof value)) {
         samples.push_back(value);
     }
+    in.close(); // Windows removes no open file
     fs::remove(out);
     ASSERT_GE(samples.size(), static_cast<size_t>(2 * rate));
     // The last half second of output, well inside the looping tone.

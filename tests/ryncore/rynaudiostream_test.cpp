@@ -365,7 +365,8 @@ TEST_F(AudioStream, FileThatFailsMidStreamStopsThatPlayWithAMessage) {
         const std::string expected =
             "^" +
             rynTest::literalRegex("Cannot stream \"" + std::string(c.file) + "\" (resolved to \"" +
-                                  copy.string() + "\"): ") +
+                                  rynTest::slashed(rynFileSystemGetProgramWorkingPath()) + "/" +
+                                  c.file + "\"): ") +
             c.reason + rynTest::literalRegex("; the sound stops\n") + "$";
         EXPECT_TRUE(std::regex_match(said, std::regex(expected, std::regex::extended))) << said;
         EXPECT_EQ(rynTestingAudioCountPlaying(), 0);

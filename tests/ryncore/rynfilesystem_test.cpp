@@ -86,6 +86,16 @@ std::vector<std::string> query(const char* folder, const char* filter) {
 
 using Names = std::vector<std::string>;
 
+// The names in a folder on disk, in byte order.
+Names namesOnDisk(const fs::path& folder) {
+    Names names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // A scratch game folder in /tmp, current while a test runs: game/rsc/VeskDemo
 // is the resource folder.
 class FileSystem : public ::testing::Test {
@@ -114,9 +124,11 @@ class FileSystem : public ::testing::Test {
 
 TEST_F(FileSystem, ResourcePathIsTheWorkingPathFollowedByTheFolder) {
     const std::string game = fs::current_path().string();
-    EXPECT_EQ(game, (root_ / "game").string());
+    // As the system spells the folder (on Windows with its drive).
+    EXPECT_EQ(game, fs::absolute(root_ / "game").string());
     EXPECT_STREQ(rynFileSystemGetProgramWorkingPath(), game.c_str());
-    EXPECT_STREQ(rynFileSystemGetResourcePath(), (game + "/rsc/VeskDemo/").c_str());
+    EXPECT_STREQ(rynFileSystemGetResourcePath(),
+                 (rynTest::slashed(game) + "/rsc/VeskDemo/").c_str());
 
     writeFile(rsc() / "Barrel.tga", "barrel");
     EXPECT_EQ(readAndClose(rynFileSystemOpenFile("Barrel.tga", "rb")), "barrel");
@@ -125,7 +137,8 @@ TEST_F(FileSystem, ResourcePathIsTheWorkingPathFollowedByTheFolder) {
 TEST_F(FileSystem, AFolderWithoutALeadingSeparatorIsGluedToTheLastDirectory) {
     writeFile(root_ / "gamersc" / "Barrel.tga", "glued");
     rynFileSystemSetResourcePath("rsc\\");
-    EXPECT_STREQ(rynFileSystemGetResourcePath(), (root_.string() + "/gamersc/").c_str());
+    EXPECT_STREQ(rynFileSystemGetResourcePath(),
+                 (rynTest::slashed(fs::absolute(root_).string()) + "/gamersc/").c_str());
     EXPECT_EQ(readAndClose(rynFileSystemOpenFile("Barrel.tga", "rb")), "glued");
 }
 
@@ -165,16 +178,29 @@ TEST_F(FileSystem, NamesResolveIgnoringCaseFolderByFolder) {
     out = rynFileSystemOpenFile("hud/bomb/Shot.tga", "wb");
     ASSERT_NE(out, nullptr);
     std::fclose(out);
-    std::vector<std::string> onDisk;
-    for (const auto& entry : fs::directory_iterator(rsc() / "HUD" / "Bomb")) {
-        onDisk.push_back(entry.path().filename().string());
-    }
-    std::sort(onDisk.begin(), onDisk.end());
-    EXPECT_EQ(onDisk, (Names{"Frame01.TGA", "Shot.tga"}));
-    EXPECT_FALSE(fs::exists(rsc() / "hud"));
+    EXPECT_EQ(namesOnDisk(rsc() / "HUD" / "Bomb"), (Names{"Frame01.TGA", "Shot.tga"}));
+    EXPECT_EQ(namesOnDisk(rsc()), Names{"HUD"}) << "no folder made in the name's case";
 }
 
 TEST_F(FileSystem, AmongSeveralCaseVariantsTheChoiceIsFixed) {
+#ifdef _WIN32
+    // Windows keeps one entry for all case variants of a name: each variant
+    // opens that one, under the name it was made with.
+    writeFile(rsc() / "Pick" / "Data.txt", "mixed");
+    for (const char* name : {"Pick/Data.txt", "pick/data.txt", "PICK/dAtA.tXt"}) {
+        EXPECT_EQ(readAndClose(rynFileSystemOpenFile(name, "rb")), "mixed") << name;
+    }
+    EXPECT_EQ(namesOnDisk(rsc() / "Pick"), Names{"Data.txt"});
+
+    // Where more follows, only a folder can match: a file of that name is
+    // never walked into, to read or to write.
+    writeFile(rsc() / "Kind" / "FRAMES", "a file");
+    for (const char* name : {"Kind/Frames/a.tga", "Kind/FRAMES/a.tga"}) {
+        EXPECT_EQ(rynFileSystemOpenFile(name, "rb"), nullptr) << name;
+        EXPECT_EQ(rynFileSystemOpenFile(name, "wb"), nullptr) << name;
+    }
+    EXPECT_EQ(readFile(rsc() / "Kind" / "FRAMES"), "a file");
+#else
     writeFile(rsc() / "Pick" / "data.txt", "lower");
     writeFile(rsc() / "Pick" / "DATA.TXT", "upper");
     writeFile(rsc() / "Pick" / "Data.txt", "mixed");
@@ -189,6 +215,7 @@ TEST_F(FileSystem, AmongSeveralCaseVariantsTheChoiceIsFixed) {
     for (const char* name : {"Kind/Frames/a.tga", "Kind/FRAMES/a.tga"}) {
         EXPECT_EQ(readAndClose(rynFileSystemOpenFile(name, "rb")), "in the folder") << name;
     }
+#endif
 }
 
 TEST_F(FileSystem, FoldersAndTheResourceFolderDoNotOpenAsFiles) {
@@ -197,6 +224,13 @@ TEST_F(FileSystem, FoldersAndTheResourceFolderDoNotOpenAsFiles) {
     EXPECT_EQ(rynFileSystemOpenFile("hud/", "rb"), nullptr);
     EXPECT_EQ(rynFileSystemOpenFile("", "rb"), nullptr);
 }
+
+#ifdef _WIN32
+// Windows drops a final dot from a name: "end." is made, and listed, as "end".
+constexpr const char* kEndDotAsStored = "end";
+#else
+constexpr const char* kEndDotAsStored = "end.";
+#endif
 
 TEST_F(FileSystem, ListingFiltersByExtensionInUpperCasedOrder) {
     const fs::path frames = rsc() / "Frames";
@@ -218,7 +252,7 @@ TEST_F(FileSystem, ListingFiltersByExtensionInUpperCasedOrder) {
         {"abcdefghi", {"nine.abcdefghi"}},
         {"abcdefghij", {}}, // longer than a filter can be
         {"",
-         {"..", "A.tga", "b.tga", "c.TGA", "d.png", "end.", "frames.tga", "nine.abcdefghi",
+         {"..", "A.tga", "b.tga", "c.TGA", "d.png", kEndDotAsStored, "frames.tga", "nine.abcdefghi",
           "readme", "ten.abcdefghij", "_x.tga"}},
     };
     for (const Case& c : cases) {
@@ -238,8 +272,13 @@ TEST_F(FileSystem, ListingAppendsAfterWhatTheListHolds) {
     std::strcpy(kept, "kept");
     rynLinkedListAdd(listing.listID, kept);
     rynFileSystemQueryFiles("Twins/", listing.listID, "TGA");
+#ifdef _WIN32
+    // One file answers to both "a.tga" and "A.tga" here, under its first name.
+    EXPECT_EQ(listing.names(), (Names{"kept", "a.tga", "B.tga"}));
+#else
     // Names equal but for case follow byte order.
     EXPECT_EQ(listing.names(), (Names{"kept", "A.tga", "a.tga", "B.tga"}));
+#endif
 }
 
 TEST_F(FileSystem, WhatCannotBeListedAddsNothing) {
@@ -252,14 +291,20 @@ TEST_F(FileSystem, WhatCannotBeListedAddsNothing) {
 }
 
 // Names and folders of any length: past the 259 characters of old buffers,
-// and past what one system call takes (4,096 bytes here).
+// and past what one system call takes (4,096 bytes here; on Windows the
+// 260 of a path without its long form, while Wine hands every path whole to
+// the host system, which takes 4,096 bytes at most).
 TEST_F(FileSystem, PathsOfAnyLengthOpenListAndCreate) {
     const size_t resourceLength = std::strlen(rynFileSystemGetResourcePath());
     struct Case {
         std::string part;
         int depth;
     };
+#ifdef _WIN32
+    const Case cases[] = {{std::string(100, 'a'), 3}, {std::string(200, 'B'), 15}};
+#else
     const Case cases[] = {{std::string(100, 'a'), 3}, {std::string(200, 'B'), 30}};
+#endif
     for (const Case& c : cases) {
         const std::string name = rynTest::makeDeepFile(rsc(), c.part, c.depth, "Frame.TGA", "deep");
         ASSERT_FALSE(name.empty());
@@ -293,9 +338,19 @@ TEST_F(FileSystem, ReplacedPathsStayReadable) {
     EXPECT_STRNE(rynFileSystemGetResourcePath(), first);
 }
 
+// Past 4,096 bytes here. Windows takes a working folder of MAX_PATH - 2
+// characters at most (in a program not declared aware of long paths): one
+// of that length, with a resource below it past MAX_PATH.
 TEST_F(FileSystem, WorkingFoldersOfAnyLengthAreRecorded) {
+#ifdef _WIN32
+    const size_t length = MAX_PATH - 2;
+    const std::string part(length - fs::absolute(root_).string().size() - 1, 'w');
+    const int depth = 1;
+#else
     const std::string part(200, 'w');
-    const std::string name = rynTest::makeDeepFile(root_, part, 30, "Barrel.tga", "deep barrel");
+    const int depth = 30;
+#endif
+    const std::string name = rynTest::makeDeepFile(root_, part, depth, "Barrel.tga", "deep barrel");
     ASSERT_FALSE(name.empty());
     const std::string folder = name.substr(0, name.rfind('/'));
     ASSERT_EQ(chdir(root_.string().c_str()), 0);
@@ -303,14 +358,22 @@ TEST_F(FileSystem, WorkingFoldersOfAnyLengthAreRecorded) {
         ASSERT_EQ(chdir(part.c_str()), 0);
     }
     ASSERT_TRUE(rynFileSystemInit());
-    const std::string expected = root_.string() + "/" + folder;
+    std::string expected = fs::absolute(root_).string() + "/" + folder;
+#ifdef _WIN32
+    std::replace(expected.begin(), expected.end(), '/', '\\');
+    ASSERT_EQ(expected.size(), length);
+#else
     ASSERT_GT(expected.size(), 4096u);
+#endif
     EXPECT_EQ(rynFileSystemGetProgramWorkingPath(), expected);
     rynFileSystemSetResourcePath("/");
     EXPECT_EQ(readAndClose(rynFileSystemOpenFile("barrel.TGA", "rb")), "deep barrel");
 }
 
 TEST_F(FileSystem, InitFailsWhenTheWorkingFolderIsGoneAndKeepsTheLastOne) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows holds a process's working folder open: it cannot be removed";
+#endif
     const std::string before = rynFileSystemGetProgramWorkingPath();
     const fs::path gone = root_ / "gone";
     fs::create_directories(gone);
@@ -355,6 +418,7 @@ TEST(FileSystemDeathTest, WithoutAWorkingPathResourcesAreFoundFromTheCurrentDire
             check(std::strcmp(rynFileSystemGetResourcePath(), "./rsc/") == 0, "relative path");
             check(readAndClose(rynFileSystemOpenFile("barrel.TGA", "rb")) == "barrel", "opens");
 
+#ifndef _WIN32 // Windows holds the working folder open: it cannot go
             // Gone: the same, with the reason.
             const fs::path gone = fs::path(pattern) / "gone";
             fs::create_directories(gone);
@@ -364,6 +428,7 @@ TEST(FileSystemDeathTest, WithoutAWorkingPathResourcesAreFoundFromTheCurrentDire
             check(rynFileSystemGetProgramWorkingPath() == nullptr, "still no working path");
             rynFileSystemSetResourcePath("\\rsc\\");
             check(std::strcmp(rynFileSystemGetResourcePath(), "./rsc/") == 0, "relative again");
+#endif
 
             fs::current_path("/");
             fs::remove_all(pattern);
@@ -372,8 +437,11 @@ TEST(FileSystemDeathTest, WithoutAWorkingPathResourcesAreFoundFromTheCurrentDire
         ::testing::ExitedWithCode(0),
         "^Cannot read the working folder \\(rynFileSystemInit did not run\\): resources are "
         "looked up from \"\\.\" instead\n"
+#ifndef _WIN32
         "Cannot read the working folder \\(No such file or directory\\): resources are looked "
-        "up from \"\\.\" instead\n$");
+        "up from \"\\.\" instead\n"
+#endif
+        "$");
 }
 
 } // namespace
