@@ -79,6 +79,11 @@ bool anyLine(const std::string& text) {
     return false;
 }
 
+// A box would wait for a click that never comes: the test fails instead.
+void failOnBox(const char* caption, const char* text, bool) {
+    ADD_FAILURE() << "message box " << caption << ": " << text;
+}
+
 class Gui : public ::testing::Test {
   protected:
     void SetUp() override { start(""); }
@@ -94,6 +99,7 @@ class Gui : public ::testing::Test {
             writeFile("startup.cfg", startup);
         }
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        rynTestingSetMessageBoxHook(failOnBox);
         game = Game{};
         game.desc.loopCallback = gameLoop;
         game.desc.width = kWidth;
