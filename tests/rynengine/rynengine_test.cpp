@@ -106,6 +106,14 @@ void* findReal(const char* name) {
     const auto found = realFunctions().find(name);
     return found == realFunctions().end() ? nullptr : found->second;
 }
+
+// The executable's own address of a DLL function is its import stub; the
+// engine hands over the DLL's.
+bool isEngineExit(rynWindowCloseListener listener) {
+    return reinterpret_cast<void*>(listener) ==
+           reinterpret_cast<void*>(
+               GetProcAddress(GetModuleHandleA("libRynEngine.dll"), "rynEngineExit"));
+}
 #define STAND_IN(name) const bool name##StandsIn = standIn(#name, reinterpret_cast<void*>(&name));
 #else
 void* findReal(const char* name) {
@@ -113,6 +121,10 @@ void* findReal(const char* name) {
 }
 // The dynamic linker finds the executable's functions first.
 #define STAND_IN(name)
+
+bool isEngineExit(rynWindowCloseListener listener) {
+    return listener == rynEngineExit;
+}
 #endif
 
 template <typename Fn> Fn real(const char* name) {
@@ -149,8 +161,8 @@ extern "C" void rynWindowInit(rynInstanceHandle instance, rynIconHandle icon) {
     real<void (*)(rynInstanceHandle, rynIconHandle)>("rynWindowInit")(instance, icon);
 }
 extern "C" void rynWindowSetCloseListener(rynWindowCloseListener listener) {
-    record(listener == rynEngineExit ? "rynWindowSetCloseListener(rynEngineExit)"
-                                     : "rynWindowSetCloseListener");
+    record(isEngineExit(listener) ? "rynWindowSetCloseListener(rynEngineExit)"
+                                  : "rynWindowSetCloseListener");
     real<void (*)(rynWindowCloseListener)>("rynWindowSetCloseListener")(listener);
 }
 extern "C" rynWindowHandle rynWindowCreate(const char* title, int width, int height,
@@ -231,6 +243,8 @@ TRACE_VOID(rynWindowDeInit)
 
 namespace {
 
+// Closing brackets stand unescaped: not every reader of extended expressions
+// takes an escaped one.
 const char* kStartUp =
     "rynWindowInit rynWindowSetCloseListener\\(rynEngineExit\\) rynWindowCreate "
     "rynWindowSetUpPixelFormat\\(32,0,0,0\\) rynFileSystemInit rynFileSystemSetResourcePath "
@@ -279,7 +293,7 @@ TEST(EngineDeathTest, StartsAndStopsEverySubsystemInOrder) {
     const std::string expected =
         std::string("TRACE\\[") + kStartUp +
         " rynSystemUpdate rynTimerTick\\(0.00\\) rynAudioUpdate loop exit-requested " + kShutdown +
-        "\\]";
+        "]";
     EXPECT_EXIT(
         {
             startGame(oneFrameThenExit);
@@ -339,7 +353,7 @@ TEST(EngineDeathTest, ExitBeforeRunGoesStraightToShutdown) {
             trace.clear();
             rynEngineRun();
         },
-        ::testing::ExitedWithCode(0), std::string("TRACE\\[") + kShutdown + "\\]");
+        ::testing::ExitedWithCode(0), std::string("TRACE\\[") + kShutdown + "]");
 }
 
 TEST(EngineDeathTest, AFailedWindowStopsStartUp) {
@@ -353,9 +367,9 @@ TEST(EngineDeathTest, AFailedWindowStopsStartUp) {
             std::exit(ok ? 1 : 0);
         },
         ::testing::ExitedWithCode(0),
-        "BOX\\[Error: Can't Register Window Class\\]\n"
+        "BOX\\[Error: Can't Register Window Class]\n"
         "second init false\n"
-        "TRACE\\[rynWindowInit rynWindowSetCloseListener\\(rynEngineExit\\) rynWindowCreate\\]");
+        "TRACE\\[rynWindowInit rynWindowSetCloseListener\\(rynEngineExit\\) rynWindowCreate]");
 }
 
 void closeOnThirdFrame() {

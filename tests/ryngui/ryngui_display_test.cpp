@@ -79,6 +79,11 @@ bool anyLine(const std::string& text) {
     return false;
 }
 
+// A box would wait for a click that never comes: the test fails instead.
+void failOnBox(const char* caption, const char* text, bool) {
+    ADD_FAILURE() << "message box " << caption << ": " << text;
+}
+
 class Gui : public ::testing::Test {
   protected:
     void SetUp() override { start(""); }
@@ -94,6 +99,7 @@ class Gui : public ::testing::Test {
             writeFile("startup.cfg", startup);
         }
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        rynTestingSetMessageBoxHook(failOnBox);
         game = Game{};
         game.desc.loopCallback = gameLoop;
         game.desc.width = kWidth;
@@ -406,3 +412,73 @@ TEST_F(GuiStartup, StartupFileRunsAtTheFirstFrameWithTheGamesNames) {
 }
 
 } // namespace
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <process.h>
+
+// The test's own main, not SDL's renamed one.
+#undef main
+
+// The engine starts once a process. On Linux CTest runs each case in a
+// process of its own; under Wine the program is one CTest test, so it runs
+// each case that the filter selects in a child of its own, one after another.
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv, argv + argc);
+    ::testing::InitGoogleTest(&argc, argv);
+    if (std::getenv("RYN_GUI_ONE_CASE") != nullptr || GTEST_FLAG_GET(list_tests)) {
+        return RUN_ALL_TESTS();
+    }
+    // A listing run marks the cases the filter selects; the list itself is
+    // not wanted.
+    GTEST_FLAG_SET(list_tests, true);
+    std::fflush(stdout);
+    const int out = _dup(1);
+    const int null = _open("NUL", _O_WRONLY);
+    _dup2(null, 1);
+    const int listed = RUN_ALL_TESTS();
+    static_cast<void>(listed);
+    std::fflush(stdout);
+    _dup2(out, 1);
+    _close(null);
+    _close(out);
+
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    _putenv_s("RYN_GUI_ONE_CASE", "1");
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    int ran = 0;
+    std::vector<std::string> failed;
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
+        for (int j = 0; j < suite.total_test_count(); ++j) {
+            const ::testing::TestInfo& info = *suite.GetTestInfo(j);
+            if (!info.should_run()) {
+                continue;
+            }
+            const std::string name = std::string(suite.name()) + "." + info.name();
+            // The arguments as given (the tests' and the build's hold no
+            // spaces); the last filter is the one that counts.
+            std::vector<std::string> childArgs = args;
+            childArgs.push_back("--gtest_filter=" + name);
+            std::vector<const char*> childArgv;
+            for (const std::string& arg : childArgs) {
+                childArgv.push_back(arg.c_str());
+            }
+            childArgv.push_back(nullptr);
+            std::fflush(stdout);
+            std::fflush(stderr);
+            const intptr_t status = _spawnv(_P_WAIT, self, childArgv.data());
+            ++ran;
+            if (status != 0) {
+                failed.push_back(name + " (status " + std::to_string(status) + ")");
+            }
+        }
+    }
+    std::printf("[==========] %d cases, each in a process of its own\n", ran);
+    for (const std::string& name : failed) {
+        std::printf("[  FAILED  ] %s\n", name.c_str());
+    }
+    return failed.empty() ? 0 : 1;
+}
+#endif
