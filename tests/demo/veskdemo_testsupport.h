@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -55,6 +56,13 @@ inline void startGameHere() {
     rynTestingSetInputFocus(true);
     rynTestingSetKey(SDL_SCANCODE_ESCAPE, false);
     rynTestingSetMouse(512, 384, 0);
+#ifdef _WIN32
+    // A Windows message box waits for a click nobody gives: its text goes to
+    // stderr instead, as where no box can be shown.
+    rynTestingSetMessageBoxHook([](const char* caption, const char* text, bool) {
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+    });
+#endif
     ASSERT_TRUE(demoStartUp());
     frame().desc.loopCallback = countingLoop;
     rynExecManagerAdd(countFrame, nullptr, nullptr);
