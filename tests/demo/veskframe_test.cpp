@@ -52,8 +52,15 @@ TEST(VeskFrame, UnwritableReportIsToldOnStandardErrorAndTheGameGoesOn) {
     testing::internal::CaptureStderr();
     startGameHere();
     const std::string said = testing::internal::GetCapturedStderr();
-    // The file's name and the system's reason, on a line of their own.
-    EXPECT_NE(said.find("VeskDemo: cannot write log.txt: Is a directory\n"), std::string::npos)
+    // The file's name and the system's reason, on a line of their own
+    // (Windows refuses to open a folder as a file as a matter of access).
+#ifdef _WIN32
+    const char* reason = "Permission denied";
+#else
+    const char* reason = "Is a directory";
+#endif
+    EXPECT_NE(said.find(std::string("VeskDemo: cannot write log.txt: ") + reason + "\n"),
+              std::string::npos)
         << said;
     // The capabilities decide: the title comes and the frames run.
     EXPECT_EQ(demoGetScene(), titleScreen);
