@@ -57,7 +57,7 @@ std::vector<std::string> threadsNamed(const char* prefix) {
             if (FILE* f = std::fopen(path.c_str(), "r")) {
                 if (std::fgets(name, sizeof name, f) != nullptr &&
                     std::strncmp(name, prefix, std::strlen(prefix)) == 0) {
-                    names.emplace_back(name);
+                    names.emplace_back(name, std::strcspn(name, "\n"));
                 }
                 std::fclose(f);
             }
