@@ -14,6 +14,7 @@
 
 #include "demo/pixelcompare.h"
 #include "ryncore.h"
+#include "ryncore/rynaudio_testing.h"
 #include "ryncore/ryntesting.h"
 #include "rynengine/rynengine_testing.h"
 #include "rynutil.h"
@@ -34,6 +35,8 @@ namespace {
 constexpr pixelCompare::Bound kBound = {6000, 16};
 
 constexpr int64_t kClockFrequency = 1000000;
+// The music's frames each frame's 17 ms holds at the silent output's rate.
+constexpr int32_t kAudioFramesPerFrame = 48000 * 17 / 1000;
 double now = 0.0;
 int frames = 0;
 
@@ -53,6 +56,11 @@ void enterScratchFolder() {
 void start() {
     enterScratchFolder();
     setenv("SDL_AUDIODRIVER", "dummy", 0); // no sound card in CI
+    // The spectrum bars show the music: on a device they would show what its
+    // thread happened to mix by then, and so differ from run to run; the
+    // silent output moves with the fake clock instead.
+    rynTestingAudioUseSilentOutput(true);
+    rynTestingAudioUseManualClock(true);
     rynTestingSetClock(kClockFrequency, 0, 0);
     rynTestingSetInputFocus(true);
     rynTestingSetMouse(400, 225, 0);
@@ -68,6 +76,7 @@ void runFrames(int n) {
         now += 0.017;
         rynTestingSetClock(kClockFrequency, std::llround(now * kClockFrequency),
                            static_cast<uint32_t>(now * 1000.0));
+        rynTestingAudioAdvance(kAudioFramesPerFrame);
         const int before = frames;
         for (int pass = 0; pass < 1000 && frames == before; ++pass) {
             ASSERT_TRUE(rynTestingEngineRunPass());

@@ -2,8 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#ifndef _WIN32
+#include <dirent.h>
+#endif
 
 #include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "ryncore.h"
 #include "rynrender_testsupport.h"
@@ -34,6 +41,33 @@ bool modelViewIsIdentity() {
         }
     }
     return true;
+}
+
+// The names of this process's threads that start with the prefix.
+std::vector<std::string> threadsNamed(const char* prefix) {
+    std::vector<std::string> names;
+#ifndef _WIN32
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.') {
+                continue;
+            }
+            const std::string path = std::string("/proc/self/task/") + entry->d_name + "/comm";
+            char name[64] = {};
+            if (FILE* f = std::fopen(path.c_str(), "r")) {
+                if (std::fgets(name, sizeof name, f) != nullptr &&
+                    std::strncmp(name, prefix, std::strlen(prefix)) == 0) {
+                    names.emplace_back(name, std::strcspn(name, "\n"));
+                }
+                std::fclose(f);
+            }
+        }
+        closedir(dir);
+    }
+#else
+    (void)prefix;
+#endif
+    return names;
 }
 
 class RenderTargetTest : public rynTest::RenderTest<64, 32> {
@@ -105,6 +139,32 @@ TEST_F(RenderTargetTest, SceneDrawnIntoTargetShowsFullWindow) {
 
     drawPictureOverWindow(target);
     expectQuadrants();
+}
+
+// Every switch between a target and the window ends one of the software
+// renderer's scenes. With rasteriser threads of its own, the drawing thread
+// could free a finished scene's fence while a rasteriser still signalled it,
+// which corrupted the heap now and then under load: the virtual screen
+// (tests/run-xvfb) keeps the rasterising on the drawing thread.
+TEST_F(RenderTargetTest, SoftwareRendererRasterisesOnTheDrawingThread) {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    ASSERT_NE(renderer, nullptr);
+    if (std::strstr(renderer, "llvmpipe") == nullptr) {
+        GTEST_SKIP() << "not the software renderer: " << renderer;
+    }
+    const int target = rynGraphicsCreateRenderingTarget(48, 24, 3);
+    for (int frame = 0; frame < 3; ++frame) {
+        if (frame > 0) {
+            rynGraphicsEndScene();
+        }
+        rynGraphicsSetRenderingTarget(target);
+        rynGraphicsClearRenderingTarget();
+        drawQuadrants();
+        rynGraphicsSetRenderingTarget(-1);
+        drawPictureOverWindow(target);
+    }
+    expectQuadrants();
+    EXPECT_EQ(threadsNamed("llvmpipe"), std::vector<std::string>{});
 }
 
 TEST_F(RenderTargetTest, RectangleTexturePictureIsDrawnWhole) {
