@@ -5,7 +5,7 @@ RYN_PACKAGES=(
     build-essential cmake pkg-config clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-image-dev libimgui-dev libglew-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
-    libbox2d-dev libsndfile1-dev libkissfft-dev libfreetype-dev fonts-dejavu-core
+    libbox2d-dev libsndfile1-dev libkissfft-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth xdotool x11-utils
     imagemagick lame sox
 )

@@ -38,6 +38,13 @@ const char* fileOf(Face f) {
     return "DejaVuSans.ttf";
 }
 
+// The condensed faces come in Debian's fonts-dejavu-extra, the rest in -core.
+[[noreturn]] void missingFont(Face f, const std::string& path) {
+    std::fprintf(stderr, "rscgen: cannot open font %s (package %s)\n", path.c_str(),
+                 f == Face::SansCondensedBold ? "fonts-dejavu-extra" : "fonts-dejavu-core");
+    std::exit(1);
+}
+
 FT_Face faceOf(Face f) {
     if (library == nullptr && FT_Init_FreeType(&library) != 0) {
         std::fprintf(stderr, "rscgen: FreeType does not start\n");
@@ -50,9 +57,7 @@ FT_Face faceOf(Face f) {
     std::string path = std::string(RSCGEN_FONT_DIR) + "/" + fileOf(f);
     FT_Face face = nullptr;
     if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
-        std::fprintf(stderr, "rscgen: cannot open font %s (package fonts-dejavu-core)\n",
-                     path.c_str());
-        std::exit(1);
+        missingFont(f, path);
     }
     faces[int(f)] = face;
     return face;
@@ -128,9 +133,7 @@ std::string fontFileBytes(Face face) {
     std::string bytes;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) {
-        std::fprintf(stderr, "rscgen: cannot open font %s (package fonts-dejavu-core)\n",
-                     path.c_str());
-        std::exit(1);
+        missingFont(face, path);
     }
     char chunk[65536];
     size_t got = 0;
