@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "ryncore/ryntesting.h"
@@ -35,39 +34,6 @@ inline void countFrame(void*) {
     ++frames;
 }
 
-#ifdef _WIN32
-// Windows has no folder links without rights: the resource tree is made again
-// of hard links to the build's files (a copy where a link is refused), far
-// cheaper than the copy a folder link becomes in tests/windows/posix.h.
-inline int linkResources(const char* target, const char* link) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::create_directory(link, error);
-    for (fs::recursive_directory_iterator it(target, error), end; !error && it != end;
-         it.increment(error)) {
-        const fs::path to = fs::path(link) / it->path().lexically_relative(target);
-        const bool folder = it->is_directory(error);
-        if (error) {
-            break;
-        }
-        if (folder) {
-            fs::create_directory(to, error);
-        } else {
-            fs::create_hard_link(it->path(), to, error);
-            if (error) {
-                error.clear();
-                fs::copy_file(it->path(), to, error);
-            }
-        }
-    }
-    return error ? -1 : 0;
-}
-#else
-inline int linkResources(const char* target, const char* link) {
-    return symlink(target, link);
-}
-#endif
-
 // A scratch working folder per process: log.txt lands there, and rsc points
 // at the generated resources of the build.
 inline void enterScratchFolder() {
@@ -75,7 +41,7 @@ inline void enterScratchFolder() {
     const char* dir = mkdtemp(pattern);
     ASSERT_NE(dir, nullptr);
     const std::string link = std::string(dir) + "/rsc";
-    ASSERT_EQ(linkResources(VESK_TEST_RSC_DIR, link.c_str()), 0);
+    ASSERT_EQ(symlink(VESK_TEST_RSC_DIR, link.c_str()), 0);
     ASSERT_EQ(chdir(dir), 0);
 }
 

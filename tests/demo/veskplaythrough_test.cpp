@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -52,12 +51,7 @@ void replayAndCheck(Story story) {
     ASSERT_EQ(chdir(dir), 0);
     ASSERT_EQ(symlink(VESK_TEST_RSC_DIR, "rsc"), 0);
     const std::string recording = name + ".rynrec";
-#ifdef _WIN32
-    // A file link needs rights on Windows (and Wine makes none): a copy.
-    ASSERT_TRUE(std::filesystem::copy_file(source + ".rynrec", recording));
-#else
     ASSERT_EQ(symlink((source + ".rynrec").c_str(), recording.c_str()), 0);
-#endif
 
     setenv("SDL_AUDIODRIVER", "dummy", 0); // no sound card in CI
     setenv("VESK_TRACE", "1", 1);

@@ -49,15 +49,38 @@ inline int mkdir(const char* path, int /*mode*/) {
     return _mkdir(path);
 }
 
-// A link to a folder becomes a copy of it (the tests only read through
-// such links); a link to a file is a Windows symbolic link.
+// Windows makes no symbolic link without a privilege (and Wine reports one
+// made that is not there): a link becomes hard links to the target's files,
+// its folders made again around them, a copy where a hard link is refused.
+// The tests only read through such links.
 inline int symlink(const char* target, const char* link) {
+    namespace fs = std::filesystem;
     std::error_code error;
-    if (std::filesystem::is_directory(target, error)) {
-        std::filesystem::copy(target, link, std::filesystem::copy_options::recursive, error);
+    const auto linkFile = [&error](const fs::path& from, const fs::path& to) {
+        fs::create_hard_link(from, to, error);
+        if (error) {
+            fs::copy_file(from, to, error);
+        }
+    };
+    if (!fs::is_directory(target, error)) {
+        linkFile(target, link);
         return error ? -1 : 0;
     }
-    return CreateSymbolicLinkA(link, target, 0) ? 0 : -1;
+    fs::create_directory(link, error);
+    for (fs::recursive_directory_iterator it(target, error), end; !error && it != end;
+         it.increment(error)) {
+        const fs::path to = fs::path(link) / it->path().lexically_relative(target);
+        const bool folder = it->is_directory(error);
+        if (error) {
+            break;
+        }
+        if (folder) {
+            fs::create_directory(to, error);
+        } else {
+            linkFile(it->path(), to);
+        }
+    }
+    return error ? -1 : 0;
 }
 #endif
 
