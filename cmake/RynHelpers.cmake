@@ -17,6 +17,12 @@ function(ryn_target_defaults target)
         file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${abs}")
         get_filename_component(dir "${rel}" DIRECTORY)
         get_filename_component(stem "${rel}" NAME_WE)
+        # A module keeps its report name when it moves into a library's
+        # subfolder (src/ryncore/render/gl1/rynshader reports as
+        # src/ryncore/rynshader): reports are part of the contract.
+        if(dir MATCHES "^(src/[^/]+)/")
+            set(dir "${CMAKE_MATCH_1}")
+        endif()
         if(dir)
             set(name "${dir}/${stem}")
         else()
