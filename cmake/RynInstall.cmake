@@ -10,3 +10,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/RynConfigVersion.cmake
                                  COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/RynConfig.cmake ${PROJECT_BINARY_DIR}/RynConfigVersion.cmake
         DESTINATION ${RYN_CMAKE_DIR})
+
+# What the installed headers point at for what does not fit in a comment.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/recording-format.md
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/ryn)

@@ -152,7 +152,7 @@ static void drawWorld(float now) {
     rynGraphicsActiveCam(worldCam);
 
     /* Wall tiles behind everything, only those in view. */
-    rynGraphicsSetBlendingMode(0);
+    rynGraphicsSetBlendingMode(RYN_BLEND_OFF);
     rynGraphicsSetColor0(0.8f, 0.8f, 0.85f, 1);
     float left = rynGraphicsGetCamPosX(worldCam);
     int firstTile = (int)(left / 128) - 1;
@@ -170,7 +170,7 @@ static void drawWorld(float now) {
     rynGraphicsRenderLine0(left - 10, 32, left + SCREEN_W + 10, 32, 2);
 
     /* Crates turn about their lower-left corner, as the world reports them. */
-    rynGraphicsSetBlendingMode(3);
+    rynGraphicsSetBlendingMode(RYN_BLEND_ALPHA);
     rynGraphicsSetColor0(1, 1, 1, 1);
     for (int i = 0; i < CRATES; i++) {
         rynGraphicsRenderImg4(crateImg, &crates[i].rect, crates[i].angle, &corner);
@@ -186,17 +186,17 @@ static void drawWorld(float now) {
                                 1);
 
     /* Sparks as point sprites, added on top. */
-    rynGraphicsSetBlendingMode(2);
+    rynGraphicsSetBlendingMode(RYN_BLEND_ADD_ALPHA);
     rynGraphicsRenderPointSprite1(particleImg, 24, PARTICLES, sparks);
 
-    rynGraphicsSetBlendingMode(0);
+    rynGraphicsSetBlendingMode(RYN_BLEND_OFF);
     rynGraphicsSetColor0(1, 1, 1, 1);
     rynPhysRendererExecute();
 }
 
 static void drawSpectrum(void) {
     const float* spectrum = rynAudioGetSpectrum();
-    rynGraphicsSetBlendingMode(1);
+    rynGraphicsSetBlendingMode(RYN_BLEND_ADD);
     for (int i = 0; i < BARS; i++) {
         float level = 0;
         for (int k = 0; k < 4; k++) {
@@ -220,7 +220,7 @@ static void draw(float now) {
             rynGraphicsActiveGLSLShader(greyProgram);
         }
         rynRect screen = {0, 0, SCREEN_W, SCREEN_H};
-        rynGraphicsSetBlendingMode(0);
+        rynGraphicsSetBlendingMode(RYN_BLEND_OFF);
         rynGraphicsSetColor0(1, 1, 1, 1);
         rynGraphicsRenderImg0(targetImg, &screen);
         rynGraphicsActiveGLSLShader(0);
@@ -230,7 +230,7 @@ static void draw(float now) {
     }
 
     drawSpectrum();
-    rynGraphicsSetBlendingMode(3);
+    rynGraphicsSetBlendingMode(RYN_BLEND_ALPHA);
     rynGraphicsSetColor0(1, 1, 1, 1);
     rynGraphicsRenderText(font, 1, 16, 12, SCREEN_H - 26, 0, "Ryn showcase");
     rynGraphicsRenderText(font, 0, 12, 12, SCREEN_H - 44, 0,

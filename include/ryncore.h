@@ -257,7 +257,11 @@ RYN_API bool rynGraphicsIsSupportGLSL(void);
 RYN_API bool rynGraphicsIsSupportRectTex(void);
 RYN_API bool rynGraphicsIsSupportPointSprite(void);
 RYN_API bool rynGraphicsIsSupportFBOSupport(void);
-/* Clears to the background colour, then colour (0, 0, 0, 0) and blending off. */
+/* Clears to the background colour, then colour (0, 0, 0, 0) and blending off.
+ * Pictures are tinted by the current colour, so a scene that draws a picture
+ * right after this call draws a black rectangle: set the colour (for example
+ * rynGraphicsSetColor0(1, 1, 1, 1)) and, for transparent pictures, a blending
+ * mode (RYN_BLEND_ALPHA) first. */
 RYN_API void rynGraphicsBeginScene(void);
 RYN_API void rynGraphicsEndScene(void);
 /* Background (clear) colour; the three-component form sets alpha 0. */
@@ -267,6 +271,12 @@ RYN_API void rynGraphicsSetBgColor2(const rynColor* color);
 /* The current colour, which also tints every textured drawing after it. */
 RYN_API void rynGraphicsSetColor0(float r, float g, float b, float a);
 RYN_API void rynGraphicsSetColor1(const rynColor* color);
+/* Names for the blending modes above (extension); the plain numbers stay valid. */
+#define RYN_BLEND_OFF 0
+#define RYN_BLEND_ADD 1       /* (one, one): light adds up */
+#define RYN_BLEND_ADD_ALPHA 2 /* (source alpha, one): additive, faded by alpha */
+#define RYN_BLEND_ALPHA 3     /* (source alpha, one minus source alpha): transparency */
+#define RYN_BLEND_SCREEN 4    /* (one minus destination colour, one) */
 RYN_API void rynGraphicsSetBlendingMode(int mode);
 RYN_API int rynGraphicsGetBlendingMode(void);
 

@@ -58,7 +58,7 @@ RYN_API void rynEngineSetKeepHeap(bool keep);
  * count as the game reads them) is written pass by pass, and a replay hands
  * the game those values instead of the platform's. Same inputs, same run:
  * same physics, same score, same frames. The file layout is documented in
- * src/rynengine/rynrecording_internal.h.
+ * recording-format.md, installed in share/doc/ryn/ (docs/ in the sources).
  *
  * rynEngineRecord and rynEngineReplay are called before rynEngineInit (the
  * clock is read there, and a replay may hide the window it makes); each

@@ -86,3 +86,46 @@ else()
         ${flags} -Wl,-rpath,${libdir})
     run(${WORK_DIR}/util_pc)
 endif()
+
+if(TOOLCHAIN)
+    return()
+endif()
+
+# A whole game with the README's line: rynengine alone brings every library a
+# game calls, and the run path lets it start from a prefix the loader does not
+# search. The check program itself also needs SDL2 and X11 to close its window.
+execute_process(COMMAND ${PKG_CONFIG} --cflags --libs rynengine
+                OUTPUT_VARIABLE engineFlags RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "pkg-config does not know rynengine")
+endif()
+foreach(lib RynEngine RynCore RynUtil RynTypes RynGame RynServices RynGui)
+    if(NOT engineFlags MATCHES "-l${lib}( |$)")
+        message(FATAL_ERROR "pkg-config --libs rynengine lacks -l${lib}: ${engineFlags}")
+    endif()
+endforeach()
+execute_process(COMMAND ${PKG_CONFIG} --cflags --libs sdl2 x11
+                OUTPUT_VARIABLE hostFlags RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE)
+separate_arguments(engineFlags UNIX_COMMAND "${engineFlags}")
+separate_arguments(hostFlags UNIX_COMMAND "${hostFlags}")
+run(${CC} -std=c99 -Wall -Wextra -Werror ${CONSUMER_SOURCE}/engine.c -o ${WORK_DIR}/engine_pc
+    ${engineFlags} -Wl,-rpath,${libdir} ${hostFlags})
+if(EXISTS ${RUN_XVFB})
+    run(${RUN_XVFB} ${WORK_DIR}/engine_pc)
+    if(NOT LAST_OUTPUT MATCHES "ran ([3-9]|[1-9][0-9]+) frames, timer fired [1-9]")
+        message(FATAL_ERROR "the pkg-config game ran no frames: ${LAST_OUTPUT}")
+    endif()
+endif()
+
+# The installed examples build against the install with the project beside them.
+set(examples ${prefix}/share/ryn/examples)
+foreach(file ryn/examples/CMakeLists.txt ryn/examples/hello.c ryn/examples/colors.c
+             ryn/examples/showcase.c ryn/examples/rsc/VeskDemo doc/ryn/recording-format.md)
+    if(NOT EXISTS ${prefix}/share/${file})
+        message(FATAL_ERROR "the install has no share/${file}")
+    endif()
+endforeach()
+run(${CMAKE_COMMAND} -S ${examples} -B ${WORK_DIR}/examples-build -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_BUILD_TYPE=Release)
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/examples-build)
+run(${WORK_DIR}/examples-build/ryn_hello)
