@@ -443,6 +443,59 @@ TEST_F(Console, CommandFilesHaveLengthCapsAndACommandBudget) {
     EXPECT_EQ(log.calls.size(), 1u);
 }
 
+// ryngui.ini travels with configs: an empty or damaged one is ignored with a
+// line naming it, a good one gives its window places before the first frame,
+// and ImGui's first frame never reads it past its end.
+TEST_F(Console, WindowPlacesFileIsCheckedBeforeImGuiReadsIt) {
+    const std::string ignored = "; the tool windows start at their default places\n";
+    const std::string good = "[Window][Vesk tuning]\nPos=10,20\nSize=300,200\nCollapsed=0\n";
+    const struct {
+        const char* what;
+        std::string text;
+        bool loaded; // Vesk tuning at (10, 20)
+        std::string said;
+    } cases[] = {
+        {"good", good, true, ""},
+        {"good, CRLF", "[Window][Vesk tuning]\r\nPos=10,20\r\nCollapsed=1\r\n", true, ""},
+        {"empty", "", false, ""},
+        {"blank lines", "\n\n", false, ""},
+        {"other sections dropped", "[Table][0x00000001,-5]\nColumn 0 Width=1\n" + good, true, ""},
+        {"number past int", "[Window][Vesk tuning]\nPos=99999999999,20\n", false,
+         "ryngui.ini: line 2 is damaged; the file is ignored" + ignored},
+        {"negative size", good + "[Window][b]\nSize=-4,2\n", false,
+         "ryngui.ini: line 6 is damaged; the file is ignored" + ignored},
+        {"unknown key", good + "Open=1\n", false,
+         "ryngui.ini: line 5 is damaged; the file is ignored" + ignored},
+        {"binary", std::string("\0\xff[", 3), false,
+         "ryngui.ini: line 1 is damaged; the file is ignored" + ignored},
+        {"unclosed header", "[Window][Vesk tuning\nPos=10,20\n", false,
+         "ryngui.ini: line 1 is damaged; the file is ignored" + ignored},
+        {"huge", good + std::string(100000, '\n'), false,
+         "ryngui.ini: larger than 65536 bytes; ignored" + ignored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rynGuiDeInit();
+        rynConsoleDeInit();
+        writeFile("ryngui.ini", c.text);
+        ::testing::internal::CaptureStderr();
+        rynConsoleInit();
+        rynGuiInit();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+        int x = 0;
+        int y = 0;
+        const bool loaded = rynTestingGuiGetSavedPlace("Vesk tuning", &x, &y);
+        EXPECT_EQ(loaded, c.loaded);
+        if (c.loaded) {
+            EXPECT_EQ(x, 10);
+            EXPECT_EQ(y, 20);
+        }
+        // ImGui's first frame, which would read the file itself.
+        rynTestingGuiBareFrame();
+        EXPECT_EQ(rynTestingGuiGetSavedPlace("Vesk tuning", &x, &y), c.loaded);
+    }
+}
+
 TEST_F(Console, KeepsTheLast2000LinesAndSplitsPrintedLines) {
     for (int i = 0; i < 2500; ++i) {
         rynConsolePrint("line %d", i);
