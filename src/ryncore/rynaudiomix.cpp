@@ -304,7 +304,7 @@ Result createSound(System* system, std::FILE* file, const char* label, uint32_t 
         return Result::Ok;
     }
     Decoded decoded;
-    result = decodeFile(file, &decoded);
+    result = decodeFile(file, label, &decoded);
     if (result != Result::Ok) {
         return result;
     }
