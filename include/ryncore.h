@@ -584,7 +584,8 @@ RYN_API void rynGraphicsDestroyRenderingTarget(int targetID);
  * A program is built from one vertex and one fragment source file, each read
  * whole (relative to the resource folder), and named by the driver's handle.
  * Creation returns -1 without shader support (rynGraphicsIsSupportGLSL), 0
- * when a file cannot be opened, else the new program, left in use. A program
+ * when a file cannot be opened or is larger than 1 MiB (1,048,576 bytes; named
+ * on standard error), else the new program, left in use. A program
  * that does not compile or link is returned all the same; the driver's log
  * goes to standard error. Programs live until rynGraphicsDeInit. Activating 0
  * goes back to fixed-function drawing; without shader support activation does
