@@ -526,12 +526,14 @@ RYN_API void rynGraphicsRenderText(int fontID, int set, float size, float x, flo
  * bitmap fonts, which rynGraphicsRenderText, rynGraphicsGetTextWidth and
  * rynGraphicsDestroyFont take; rynGraphicsDeInit frees it like any font.
  * pixelHeight is the height of one line (the font's ascender to its
- * descender) in pixels, at which glyphs are rasterised on first use into a
- * texture that grows as needed. Creating again with the same name and
- * pixelHeight while the font is registered returns it without loading (the
- * name is copied). A file that is missing or not a font, or a pixelHeight
- * not above 0, gives a font that draws nothing and measures 0, after a line
- * on standard error naming the file.
+ * descender) in pixels, from 1 to 2048 (text scales: draw larger rather than
+ * rasterise larger), at which glyphs are rasterised on first use into a
+ * texture that starts small and grows with the glyphs drawn. Creating again
+ * with the same name and pixelHeight while the font is registered returns it
+ * without loading (the name is copied). A file that is missing or not a font,
+ * or a pixelHeight outside 1 to 2048, gives a font that draws nothing and
+ * measures 0, after a line on standard error naming the file (and the
+ * height).
  *
  * Text in a TrueType font follows the bitmap rules with these meanings: size
  * is the height of the line box, so text drawn at size s fills about the
