@@ -448,12 +448,19 @@ RYN_API void rynImgBufferGetPixel(int x, int y, rynColor* color);
  * alpha when the file has any (else alpha reads 0, as for a 24-bit TGA).
  * Sprite folders take files named .tga, .png, .jpg, .jpeg and .webp (any
  * case) as frames, mixed, in the folder listing's order. Sizes are read from
- * the header before decoding: more than 16384 pixels on a side or 64 Mi
- * pixels in all is refused. A PNG, JPEG or WebP file that is damaged, cut
- * short or too large, and a file named .png, .jpg, .jpeg or .webp that is
- * no picture at all, is refused as a bad TGA file is (no pixels, width and
- * height 0, drawn untextured) and named on standard error:
- * "Cannot read the picture "<name>": <reason>". */
+ * the header before decoding: more than 16384 pixels on a side, or more
+ * pixels in all than the budget, is refused. A PNG, JPEG or WebP file that is
+ * damaged, cut short or too large, and a file named .png, .jpg, .jpeg or
+ * .webp that is no picture at all, is refused as a bad TGA file is (no
+ * pixels, width and height 0, drawn untextured) and named on standard error:
+ * "Cannot read the picture "<name>": <reason>".
+ *
+ * rynGraphicsSetMaxPicturePixels sets that budget, width times height, for
+ * the rest of the process: 16,777,216 (4096 x 4096, 64 MB as RGBA) until
+ * set, which keeps a few hostile bytes claiming a huge picture from taking
+ * gigabytes; a value below 1 or above 268,435,456 (16384 x 16384) is clamped
+ * into that range. Pictures already read stay. */
+RYN_API void rynGraphicsSetMaxPicturePixels(int32_t pixels);
 
 /* ---- Images and sprites -----------------------------------------------------
  * An image is one TGA file as a texture; a sprite is the TGA files of one

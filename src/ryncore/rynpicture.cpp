@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,10 @@ using ryn::graphics::PictureFormat;
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // Enough for every signature, and for the TGA header the record keeps.
 constexpr size_t kLeadBytes = 18;
+
+struct State {
+    int64_t maxPixels = ryn::graphics::kDefaultMaxPicturePixels;
+} state;
 
 const char* formatName(PictureFormat format) {
     switch (format) {
@@ -322,13 +327,13 @@ void readOther(const char* fileName, FILE* file, PictureFormat format, rynTgaIma
         return;
     }
     if (width > ryn::graphics::kMaxPictureSide || height > ryn::graphics::kMaxPictureSide ||
-        width * height > ryn::graphics::kMaxPicturePixels) {
+        width * height > state.maxPixels) {
         std::snprintf(reason, sizeof reason,
                       "its %s header claims %lld x %lld pixels, more than the %d on a side and "
-                      "%lld in all that a picture may have",
+                      "%lld in all that a picture may have (rynGraphicsSetMaxPicturePixels "
+                      "raises the second)",
                       name, static_cast<long long>(width), static_cast<long long>(height),
-                      ryn::graphics::kMaxPictureSide,
-                      static_cast<long long>(ryn::graphics::kMaxPicturePixels));
+                      ryn::graphics::kMaxPictureSide, static_cast<long long>(state.maxPixels));
         refuse(fileName, reason);
         return;
     }
@@ -375,6 +380,10 @@ void readOther(const char* fileName, FILE* file, PictureFormat format, rynTgaIma
 } // namespace
 
 namespace ryn::graphics {
+
+int64_t maxPicturePixels() {
+    return state.maxPixels;
+}
 
 PictureFormat pictureFormatOf(const uint8_t* bytes, size_t size) {
     if (size >= sizeof kPngSignature &&
@@ -478,3 +487,7 @@ bool pngCaptureScreen(const char* fileName) {
 }
 
 } // namespace ryn::graphics
+
+extern "C" void rynGraphicsSetMaxPicturePixels(int32_t pixels) {
+    state.maxPixels = std::clamp<int64_t>(pixels, 1, ryn::graphics::kMostPicturePixels);
+}

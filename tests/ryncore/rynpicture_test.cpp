@@ -223,8 +223,9 @@ TEST_F(Pictures, DamagedCutShortAndEnormousFilesAreRefusedAndNamed) {
     };
     auto claims = [](const char* format, const char* size) {
         return rynTest::literalRegex(std::string("its ") + format + " header claims " + size +
-                                     " pixels, more than the 16384 on a side and 67108864 in "
-                                     "all that a picture may have");
+                                     " pixels, more than the 16384 on a side and 16777216 in "
+                                     "all that a picture may have "
+                                     "(rynGraphicsSetMaxPicturePixels raises the second)");
     };
     const std::string notAPicture = rynTest::literalRegex(
         "it is no PNG, JPEG or WebP picture, nor a TGA file the reader takes");
@@ -251,6 +252,11 @@ TEST_F(Pictures, DamagedCutShortAndEnormousFilesAreRefusedAndNamed) {
          claims("PNG", "100000 x 100000"), true},
         {"PNG one pixel too wide", "bad.png", pngOf(16385, 1), claims("PNG", "16385 x 1"), false},
         {"PNG of too many pixels", "bad.png", pngOf(16384, 8193), claims("PNG", "16384 x 8193"),
+         true},
+        // Over the budget, within the sides: 4097 x 4097 and 8192 x 8192.
+        {"PNG just over the budget", "bad.png", pngOf(4097, 4096), claims("PNG", "4097 x 4096"),
+         true},
+        {"JPEG claiming 8192 x 8192", "bad.jpg", jpegOf(8192, 8192), claims("JPEG", "8192 x 8192"),
          true},
         {"PNG claiming 4294967295 x 1", "bad.png", pngOf(0xFFFFFFFFu, 1),
          claims("PNG", "4294967295 x 1"), true},
@@ -298,6 +304,29 @@ TEST_F(Pictures, DamagedCutShortAndEnormousFilesAreRefusedAndNamed) {
         if (c.enormous && before >= 0 && before < (1LL << 30)) {
             EXPECT_LT(peakMappedBytes(), before + (64LL << 20)) << c.name << ": nothing allocated";
         }
+    }
+}
+
+// The pixel budget moves with rynGraphicsSetMaxPicturePixels, clamped to at
+// least one pixel and at most 16384 x 16384.
+TEST_F(Pictures, ThePixelBudgetCanBeMoved) {
+    const std::string png = made({6, 4}, "", "PNG32:made.png");
+    const std::string overBudget = "Cannot read the picture \"six.png\": its PNG header claims "
+                                   "6 x 4 pixels, more than the 16384 on a side and ";
+    const std::string raise = " in all that a picture may have (rynGraphicsSetMaxPicturePixels "
+                              "raises the second)\n";
+    const struct {
+        int32_t budget;
+        std::string said;
+    } cases[] = {
+        {23, overBudget + "23" + raise}, {24, ""},        {0, overBudget + "1" + raise},
+        {-5, overBudget + "1" + raise},  {INT32_MAX, ""}, {16777216, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.budget);
+        rynGraphicsSetMaxPicturePixels(c.budget);
+        EXPECT_EQ(load("six.png", png), c.said);
+        EXPECT_EQ(rynImgBufferGetWidth(), c.said.empty() ? 6 : 0);
     }
 }
 
