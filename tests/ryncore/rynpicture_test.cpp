@@ -211,6 +211,14 @@ TEST_F(Pictures, DamagedCutShortAndEnormousFilesAreRefusedAndNamed) {
     for (size_t i = 24; i < 30; ++i) {
         hugeCanvas[i] = static_cast<char>(0xFF); // 16777216 x 16777216
     }
+    // The image data cut after its first bytes, the end marker kept.
+    const size_t scan = jpeg.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    const size_t scanData =
+        scan + 2 +
+        ((static_cast<uint8_t>(jpeg[scan + 2]) << 8) | static_cast<uint8_t>(jpeg[scan + 3]));
+    const std::string scanCut = jpeg.substr(0, scanData + 2) + "\xFF\xD9";
+    const std::string missingData = "its JPEG data is cut short \\(libjpeg: .+\\)";
     std::string pngMagicBroken = png;
     pngMagicBroken[1] = 'Q';
     rynTest::TgaSpec packed = rynTest::uniformTga(2, 2, {1, 2, 3});
@@ -253,11 +261,16 @@ TEST_F(Pictures, DamagedCutShortAndEnormousFilesAreRefusedAndNamed) {
         {"PNG one pixel too wide", "bad.png", pngOf(16385, 1), claims("PNG", "16385 x 1"), false},
         {"PNG of too many pixels", "bad.png", pngOf(16384, 8193), claims("PNG", "16384 x 8193"),
          true},
-        // Over the budget, within the sides: 4097 x 4097 and 8192 x 8192.
+        // Over the budget, within the sides: 4097 x 4096 and 8192 x 8192.
         {"PNG just over the budget", "bad.png", pngOf(4097, 4096), claims("PNG", "4097 x 4096"),
          true},
         {"JPEG claiming 8192 x 8192", "bad.jpg", jpegOf(8192, 8192), claims("JPEG", "8192 x 8192"),
          true},
+        // Its end marker is there, but its image data is not: the decoder
+        // would fill the picture with grey and only warn.
+        {"JPEG claiming 2000 x 2000 of data for 6 x 4", "bad.jpg", jpegOf(2000, 2000), missingData,
+         false},
+        {"JPEG whose image data stops early", "bad.jpg", scanCut, missingData, false},
         {"PNG claiming 4294967295 x 1", "bad.png", pngOf(0xFFFFFFFFu, 1),
          claims("PNG", "4294967295 x 1"), true},
         {"JPEG cut short", "bad.jpg", jpeg.substr(0, jpeg.size() / 2),
