@@ -80,6 +80,12 @@ Result decodeFile(std::FILE* file, const char* label, Decoded* decoded) {
         if (got <= 0) {
             break;
         }
+        if ((count + got) * kept > kMaxWholeSamples) {
+            refuse(label, "its header gives no length to stream it by, and it holds more than " +
+                              std::to_string(kMaxWholeSamples) + " samples to decode whole");
+            std::free(out);
+            return Result::Format;
+        }
         if (count + got > capacity) {
             capacity = std::max<int64_t>(2 * capacity, count + got);
             auto* grown = static_cast<float*>(

@@ -368,11 +368,25 @@ TEST_F(Audio, BadSoundFilesAreNamedWithTheReasonBeforeTheReport) {
     for (int i = 0; i < 40 * 256; ++i) {
         noise += static_cast<char>(i & 0xFF);
     }
+    // FLAC's header may leave the length out (0 samples in all): such a
+    // sound is decoded whole, and here it is three hours long.
+    std::ifstream flacIn("silence3h.flac", std::ios::binary);
+    std::string unknownLength((std::istreambuf_iterator<char>(flacIn)),
+                              std::istreambuf_iterator<char>());
+    ASSERT_GT(unknownLength.size(), 26u);
+    ASSERT_EQ(unknownLength.substr(0, 4), "fLaC");
+    unknownLength[21] = static_cast<char>(unknownLength[21] & 0xF0);
+    for (size_t i = 22; i < 26; ++i) {
+        unknownLength[i] = '\0';
+    }
     const struct {
         const char* name;
         std::string content;
         std::string said; // regex
     } cases[] = {
+        {"hours.flac", unknownLength,
+         "its header gives no length to stream it by, and it holds more than 67108864 samples "
+         "to decode whole"},
         {"rate2g.wav", wavFile(2000000000, 2048),
          "its sample rate, 2000000000 Hz, is outside 1 to 384000 Hz"},
         {"rate400k.wav", wavFile(400000, 2048),
