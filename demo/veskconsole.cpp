@@ -1,6 +1,10 @@
 // The game's console commands and variables and its tuning window: god mode,
 // slow motion, post-processing, the score, gravity, spawning at the mouse, the
 // vehicle's thrust and the camera's zoom; the tuned values' state block.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,14 +20,27 @@ struct ConsoleState {
 };
 ConsoleState state;
 
-bool parseNumber(const char* text, float* value) {
+// A finite number; "inf", "nan" and numbers beyond double's range are not.
+bool parseNumber(const char* text, double* value) {
     char* end = nullptr;
-    const float v = std::strtof(text, &end);
-    if (end == text || *end != '\0') {
+    const double v = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !std::isfinite(v)) {
         return false;
     }
     *value = v;
     return true;
+}
+
+// A whole number taken from a number, clamped to int's range (and said so)
+// rather than converted out of it, which is undefined.
+int32_t clampedWhole(double value, const char* command) {
+    const double whole = std::trunc(value);
+    const double clamped =
+        std::clamp(whole, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
+    if (clamped != whole) {
+        rynConsoleWarning("%s: %g is out of range; clamped to %.0f", command, value, clamped);
+    }
+    return static_cast<int32_t>(clamped);
 }
 
 void slowMotionCommand(int, const char**, void*) {
@@ -32,35 +49,45 @@ void slowMotionCommand(int, const char**, void*) {
 }
 
 void postCommand(int argc, const char** argv, void*) {
-    float n = 0.0f;
+    double n = 0.0;
     if (argc != 2 || !parseNumber(argv[1], &n)) {
         rynConsoleError("usage: post N (0 none, 1 grayscale ... 7 shock wave)");
         return;
     }
-    demoSelectPostProcess(static_cast<int>(n));
-    rynConsolePrint("post-process %d", static_cast<int>(n));
+    const int32_t number = clampedWhole(n, "post");
+    demoSelectPostProcess(number);
+    rynConsolePrint("post-process %d", static_cast<int>(number));
 }
 
 void scoreCommand(int argc, const char** argv, void*) {
     if (argc >= 2) {
-        float wanted = 0.0f;
+        double wanted = 0.0;
         if (!parseNumber(argv[1], &wanted)) {
             rynConsoleError("usage: score [POINTS]");
             return;
         }
-        scoreAdd(static_cast<int32_t>(wanted) - hudScore());
+        // The difference of two scores can exceed int's range: added in
+        // steps that each fit.
+        int64_t delta = static_cast<int64_t>(clampedWhole(wanted, "score")) - hudScore();
+        while (delta != 0) {
+            const int64_t step = std::clamp<int64_t>(delta, INT32_MIN, INT32_MAX);
+            scoreAdd(static_cast<int32_t>(step));
+            delta -= step;
+        }
     }
     rynConsolePrint("score = %d", static_cast<int>(hudScore()));
 }
 
 void zoomCommand(int argc, const char** argv, void*) {
     if (argc >= 2) {
-        float zoom = 0.0f;
-        if (!parseNumber(argv[1], &zoom) || !(zoom > 0.0f)) {
+        double zoom = 0.0;
+        // Above 0 and within float's range, also once it is a float.
+        if (!parseNumber(argv[1], &zoom) || !(zoom > 0.0) || zoom > FLT_MAX ||
+            !(static_cast<float>(zoom) > 0.0f)) {
             rynConsoleError("usage: zoom [FACTOR above 0]");
             return;
         }
-        rynGraphicsSetCamZoom(demoMainCamera(), zoom);
+        rynGraphicsSetCamZoom(demoMainCamera(), static_cast<float>(zoom));
     }
     rynConsolePrint("zoom = %g", static_cast<double>(rynGraphicsGetCamZoom(demoMainCamera())));
 }

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (width <= 0 || height <= 0 || width > ryn::graphics::kMaxPictureSide ||
         height > ryn::graphics::kMaxPictureSide ||
-        static_cast<int64_t>(width) * height > ryn::graphics::kMaxPicturePixels) {
+        static_cast<int64_t>(width) * height > ryn::graphics::maxPicturePixels()) {
         std::fprintf(stderr, "accepted %d x %d\n", width, height);
         __builtin_trap();
     }

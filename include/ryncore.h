@@ -458,12 +458,19 @@ RYN_API void rynImgBufferGetPixel(int x, int y, rynColor* color);
  * alpha when the file has any (else alpha reads 0, as for a 24-bit TGA).
  * Sprite folders take files named .tga, .png, .jpg, .jpeg and .webp (any
  * case) as frames, mixed, in the folder listing's order. Sizes are read from
- * the header before decoding: more than 16384 pixels on a side or 64 Mi
- * pixels in all is refused. A PNG, JPEG or WebP file that is damaged, cut
- * short or too large, and a file named .png, .jpg, .jpeg or .webp that is
- * no picture at all, is refused as a bad TGA file is (no pixels, width and
- * height 0, drawn untextured) and named on standard error:
- * "Cannot read the picture "<name>": <reason>". */
+ * the header before decoding: more than 16384 pixels on a side, or more
+ * pixels in all than the budget, is refused. A PNG, JPEG or WebP file that is
+ * damaged, cut short or too large, and a file named .png, .jpg, .jpeg or
+ * .webp that is no picture at all, is refused as a bad TGA file is (no
+ * pixels, width and height 0, drawn untextured) and named on standard error:
+ * "Cannot read the picture "<name>": <reason>".
+ *
+ * rynGraphicsSetMaxPicturePixels sets that budget, width times height, for
+ * the rest of the process: 16,777,216 (4096 x 4096, 64 MB as RGBA) until
+ * set, which keeps a few hostile bytes claiming a huge picture from taking
+ * gigabytes; a value below 1 or above 268,435,456 (16384 x 16384) is clamped
+ * into that range. Pictures already read stay. */
+RYN_API void rynGraphicsSetMaxPicturePixels(int32_t pixels);
 
 /* ---- Images and sprites -----------------------------------------------------
  * An image is one TGA file as a texture; a sprite is the TGA files of one
@@ -536,12 +543,14 @@ RYN_API void rynGraphicsRenderText(int fontID, int set, float size, float x, flo
  * bitmap fonts, which rynGraphicsRenderText, rynGraphicsGetTextWidth and
  * rynGraphicsDestroyFont take; rynGraphicsDeInit frees it like any font.
  * pixelHeight is the height of one line (the font's ascender to its
- * descender) in pixels, at which glyphs are rasterised on first use into a
- * texture that grows as needed. Creating again with the same name and
- * pixelHeight while the font is registered returns it without loading (the
- * name is copied). A file that is missing or not a font, or a pixelHeight
- * not above 0, gives a font that draws nothing and measures 0, after a line
- * on standard error naming the file.
+ * descender) in pixels, from 1 to 2048 (text scales: draw larger rather than
+ * rasterise larger), at which glyphs are rasterised on first use into a
+ * texture that starts small and grows with the glyphs drawn. Creating again
+ * with the same name and pixelHeight while the font is registered returns it
+ * without loading (the name is copied). A file that is missing or not a font,
+ * or a pixelHeight outside 1 to 2048, gives a font that draws nothing and
+ * measures 0, after a line on standard error naming the file (and the
+ * height).
  *
  * Text in a TrueType font follows the bitmap rules with these meanings: size
  * is the height of the line box, so text drawn at size s fills about the
@@ -594,7 +603,8 @@ RYN_API void rynGraphicsDestroyRenderingTarget(int targetID);
  * A program is built from one vertex and one fragment source file, each read
  * whole (relative to the resource folder), and named by the driver's handle.
  * Creation returns -1 without shader support (rynGraphicsIsSupportGLSL), 0
- * when a file cannot be opened, else the new program, left in use. A program
+ * when a file cannot be opened or is larger than 1 MiB (1,048,576 bytes; named
+ * on standard error), else the new program, left in use. A program
  * that does not compile or link is returned all the same; the driver's log
  * goes to standard error. Programs live until rynGraphicsDeInit. Activating 0
  * goes back to fixed-function drawing; without shader support activation does

@@ -6,6 +6,7 @@ RYN_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-image-dev libimgui-dev libglew-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
     libbox2d-dev libsndfile1-dev libkissfft-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
+    libjpeg-dev
     xvfb xauth xdotool x11-utils
     imagemagick lame sox
 )

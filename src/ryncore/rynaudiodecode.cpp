@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "ryncore/rynaudiomix_internal.h"
@@ -35,19 +36,37 @@ class SoundFile {
     SNDFILE* handle_;
 };
 
+void refuse(const char* label, const std::string& reason) {
+    std::fprintf(stderr, "Cannot load the sound %s: %s\n", label != nullptr ? label : "a sound",
+                 reason.c_str());
+    std::fflush(stderr);
+}
+
 } // namespace
 
 namespace ryn::audio {
 
 // Reads every frame, keeping the first two channels (the front pair of a
 // surround file).
-Result decodeFile(std::FILE* file, Decoded* decoded) {
+Result decodeFile(std::FILE* file, const char* label, Decoded* decoded) {
     const SoundFile sound(file);
     if (sound.handle() == nullptr) {
-        return sf_error(nullptr) == SF_ERR_SYSTEM ? Result::FileBad : Result::Format;
+        const int error = sf_error(nullptr);
+        // Its own words: for an MP3 stream without a frame they speak of a
+        // missing file, hence "libsndfile says".
+        refuse(label, std::string("libsndfile cannot decode it; it says \"") +
+                          sf_strerror(nullptr) + "\"");
+        return error == SF_ERR_SYSTEM ? Result::FileBad : Result::Format;
     }
     const SF_INFO& info = sound.info();
-    if (info.channels < 1 || info.samplerate < 1) {
+    if (info.channels < 1) {
+        refuse(label, "it has no channels");
+        return Result::Format;
+    }
+    if (info.samplerate < kMinFileRate || info.samplerate > kMaxFileRate) {
+        refuse(label, "its sample rate, " + std::to_string(info.samplerate) + " Hz, is outside " +
+                          std::to_string(kMinFileRate) + " to " + std::to_string(kMaxFileRate) +
+                          " Hz");
         return Result::Format;
     }
     const int fileChannels = info.channels;
@@ -60,6 +79,12 @@ Result decodeFile(std::FILE* file, Decoded* decoded) {
         const sf_count_t got = sf_readf_float(sound.handle(), chunk.data(), kChunkFrames);
         if (got <= 0) {
             break;
+        }
+        if ((count + got) * kept > kMaxWholeSamples) {
+            refuse(label, "its header gives no length to stream it by, and it holds more than " +
+                              std::to_string(kMaxWholeSamples) + " samples to decode whole");
+            std::free(out);
+            return Result::Format;
         }
         if (count + got > capacity) {
             capacity = std::max<int64_t>(2 * capacity, count + got);
@@ -79,6 +104,9 @@ Result decodeFile(std::FILE* file, Decoded* decoded) {
         count += got;
     }
     if (sf_error(sound.handle()) != SF_ERR_NO_ERROR) {
+        refuse(label, "decoding stopped at frame " + std::to_string(count) + " of " +
+                          std::to_string(info.frames) +
+                          " (libsndfile: " + sf_strerror(sound.handle()) + ")");
         std::free(out);
         return Result::Format;
     }

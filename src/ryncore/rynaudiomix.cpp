@@ -304,7 +304,7 @@ Result createSound(System* system, std::FILE* file, const char* label, uint32_t 
         return Result::Ok;
     }
     Decoded decoded;
-    result = decodeFile(file, &decoded);
+    result = decodeFile(file, label, &decoded);
     if (result != Result::Ok) {
         return result;
     }
@@ -314,6 +314,16 @@ Result createSound(System* system, std::FILE* file, const char* label, uint32_t 
     int64_t frames = decoded.frames;
     const int fileRate = decoded.rate;
     if (fileRate != system->rate && frames > 0) {
+        if (Kernel::outputFrames(frames, fileRate, system->rate) * channels > kMaxWholeSamples) {
+            std::fprintf(stderr,
+                         "Cannot load the sound %s: at %d Hz it would hold more than %lld samples "
+                         "to play whole\n",
+                         label != nullptr ? label : "a sound", system->rate,
+                         static_cast<long long>(kMaxWholeSamples));
+            std::fflush(stderr);
+            std::free(samples);
+            return Result::Format;
+        }
         float* converted = nullptr;
         int64_t convertedFrames = 0;
         result = resample(samples, frames, channels, fileRate, system->rate, loop, &converted,

@@ -114,15 +114,28 @@ void mixBlock(System* system, float* out, int n);
 bool openDevice(System* system);
 void closeOutput(System* system);
 
+// The sample rates a sound file may have. Beyond 384 kHz (the highest rate
+// audio hardware records) a header is more likely damaged than real, and the
+// resampling kernel grows with the rate: 2 GHz would tabulate gigabytes.
+constexpr int kMinFileRate = 1;
+constexpr int kMaxFileRate = 384000;
+// The most samples a sound decoded whole may hold, before and after
+// resampling: 64 Mi (256 MB; 11 minutes of mono at 48 kHz). Only a sound
+// whose header gives no length is decoded whole past the streaming
+// threshold, and a few kilobytes of one can hold hours of silence.
+constexpr int64_t kMaxWholeSamples = int64_t{1} << 26;
+
 // A whole file's frames, the first two channels interleaved, at the file's
-// rate; the samples are the caller's to free.
+// rate; the samples are the caller's to free. A file that cannot be decoded,
+// or whose rate is outside the range above, is named (label) on standard
+// error with the reason, libsndfile's message included.
 struct Decoded {
     float* samples = nullptr;
     int channels = 0;
     int64_t frames = 0;
     int rate = 0;
 };
-Result decodeFile(std::FILE* file, Decoded* decoded);
+Result decodeFile(std::FILE* file, const char* label, Decoded* decoded);
 
 // The resampling kernel between two rates, tabulated once. Output frame j
 // is the sum over t of coeffs[t] * input frame (first + t), taps terms in
@@ -132,6 +145,8 @@ Result decodeFile(std::FILE* file, Decoded* decoded);
 struct Kernel {
     Kernel(int fromRate, int toRate);
     int64_t outputFrames(int64_t inFrames) const;
+    // The same, without a table.
+    static int64_t outputFrames(int64_t inFrames, int fromRate, int toRate);
     // Fills coeffs (taps values) for output frame j; returns first.
     int64_t coefficients(int64_t j, float* coeffs) const;
 

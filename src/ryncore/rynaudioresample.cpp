@@ -53,6 +53,10 @@ Kernel::Kernel(int fromRate, int toRate) : fromRate(fromRate), toRate(toRate) {
 }
 
 int64_t Kernel::outputFrames(int64_t inFrames) const {
+    return outputFrames(inFrames, fromRate, toRate);
+}
+
+int64_t Kernel::outputFrames(int64_t inFrames, int fromRate, int toRate) {
     return (inFrames * toRate + fromRate - 1) / fromRate;
 }
 

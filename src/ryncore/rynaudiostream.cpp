@@ -311,7 +311,9 @@ bool readInput(Stream& stream, float* out, int64_t count) {
         if (frames < want) {
             const int error = sf_error(stream.decoder);
             fail(stream, error != SF_ERR_NO_ERROR
-                             ? std::string(sf_strerror(stream.decoder))
+                             ? "decoding stopped at frame " + std::to_string(stream.readPos) +
+                                   " of " + std::to_string(source.inFrames) +
+                                   " (libsndfile: " + sf_strerror(stream.decoder) + ")"
                              : "its file ends at frame " + std::to_string(stream.readPos) + " of " +
                                    std::to_string(source.inFrames));
             return false;
@@ -563,8 +565,9 @@ Result probeStream(std::FILE* file, const char* label, bool loop, int outputRate
     }
     sf_close(header);
     // Without a length, or one that cannot be sought in, the file is read whole.
-    if (info.frames <= 0 || info.frames == SF_COUNT_MAX || !info.seekable || info.samplerate < 1 ||
-        info.channels < 1 ||
+    // A rate out of range is refused by the whole decode, before any kernel.
+    if (info.frames <= 0 || info.frames == SF_COUNT_MAX || !info.seekable ||
+        info.samplerate < kMinFileRate || info.samplerate > kMaxFileRate || info.channels < 1 ||
         static_cast<double>(info.frames) / info.samplerate <= thresholdSeconds()) {
         return Result::Ok;
     }

@@ -30,6 +30,17 @@ namespace {
 // picks up its neighbour.
 constexpr int kPadding = 1;
 constexpr int kMinAtlasWidth = 256;
+// The pixel heights a font may be made at. Text scales from its height, so a
+// larger one only costs memory (a glyph's bitmap grows with its square); below
+// 1 pixel there is nothing to rasterise.
+constexpr float kMinPixelHeight = 1.0f;
+constexpr float kMaxPixelHeight = 2048.0f;
+// The atlas starts at most this large and grows with the glyphs drawn, so a
+// large height costs only what is drawn; no glyph wider or taller than the
+// widest atlas is drawn (twice the largest line height).
+constexpr int kMaxStartWidth = 1024;
+constexpr int kMaxStartHeight = 256;
+constexpr int kMaxAtlasWidth = 4096;
 constexpr char32_t kAsciiEnd = 128;
 
 struct Glyph {
@@ -91,12 +102,14 @@ struct TtfFont {
     std::vector<uint8_t> atlas;
     int atlasWidth = 0;
     int atlasHeight = 0;
+    int maxWidth = 0; // the atlas grows up to this wide
     int maxSize = 0;
     int shelfX = kPadding;
     int shelfY = kPadding;
     int shelfHeight = 0;
     GLuint texture = 0;
     int textureHeight = 0; // the texture's rows: the whole atlas is sent again when it grows
+    int textureWidth = 0;
 };
 
 namespace {
@@ -133,8 +146,12 @@ const char* freetypeReason(FT_Error error, char (&buffer)[64]) {
 
 // Sets the face up, or says why not and leaves the font without one.
 void openFace(TtfFont& font, const char* fileName) {
-    if (!(font.pixelHeight > 0.0f) || !std::isfinite(font.pixelHeight)) {
-        reportRejected(fileName, "the pixel height must be above 0 and finite");
+    if (!(font.pixelHeight >= kMinPixelHeight && font.pixelHeight <= kMaxPixelHeight)) {
+        char reason[96];
+        std::snprintf(reason, sizeof reason, "the pixel height %g is outside %g to %g",
+                      static_cast<double>(font.pixelHeight), static_cast<double>(kMinPixelHeight),
+                      static_cast<double>(kMaxPixelHeight));
+        reportRejected(fileName, reason);
         return;
     }
     if (!readWhole(fileName, font.bytes)) {
@@ -189,8 +206,12 @@ void openFace(TtfFont& font, const char* fileName) {
     // Glyphs taller than the largest texture are not drawn anyway.
     const int height =
         static_cast<int>(std::ceil(std::min(font.pixelHeight, static_cast<float>(font.maxSize))));
-    font.atlasWidth = std::min(font.maxSize, std::max(kMinAtlasWidth, nextPowerOfTwo(8 * height)));
-    font.atlasHeight = std::min(font.maxSize, nextPowerOfTwo(height + 2 * kPadding));
+    font.maxWidth =
+        std::min(font.maxSize,
+                 std::max(kMinAtlasWidth, std::min(kMaxAtlasWidth, nextPowerOfTwo(8 * height))));
+    font.atlasWidth = std::min(font.maxWidth, kMaxStartWidth);
+    font.atlasHeight =
+        std::min({font.maxSize, kMaxStartHeight, nextPowerOfTwo(height + 2 * kPadding)});
     font.atlas.assign(static_cast<size_t>(font.atlasWidth) * font.atlasHeight, 0);
 }
 
@@ -264,8 +285,22 @@ float layOut(TtfFont& font, const char* text, size_t length) {
 // Room for a w x h bitmap, growing the atlas downwards as needed. False when
 // the glyph would not fit in the largest texture the driver takes.
 bool findRoom(TtfFont& font, int w, int h, int& x, int& y) {
-    if (w + 2 * kPadding > font.atlasWidth) {
+    if (w + 2 * kPadding > font.maxWidth) {
         return false;
+    }
+    if (w + 2 * kPadding > font.atlasWidth) {
+        // Wider rows: the texels and the glyphs' places stay.
+        int width = font.atlasWidth;
+        while (w + 2 * kPadding > width) {
+            width *= 2;
+        }
+        std::vector<uint8_t> wider(static_cast<size_t>(width) * font.atlasHeight, 0);
+        for (int row = 0; row < font.atlasHeight; ++row) {
+            std::copy_n(font.atlas.begin() + static_cast<ptrdiff_t>(row) * font.atlasWidth,
+                        font.atlasWidth, wider.begin() + static_cast<ptrdiff_t>(row) * width);
+        }
+        font.atlas.swap(wider);
+        font.atlasWidth = width;
     }
     if (font.shelfX + w + kPadding > font.atlasWidth) {
         font.shelfY += font.shelfHeight + kPadding;
@@ -301,7 +336,7 @@ void upload(TtfFont& font, const Glyph& glyph) {
         glGenTextures(1, &font.texture);
     }
     glBindTexture(GL_TEXTURE_2D, font.texture);
-    if (font.textureHeight != font.atlasHeight) {
+    if (font.textureHeight != font.atlasHeight || font.textureWidth != font.atlasWidth) {
         // Intensity: every channel, alpha included, is the coverage, so a
         // glyph adds light under additive blending and covers under alpha
         // blending, as the bitmap fonts' glyph pictures do.
@@ -312,6 +347,7 @@ void upload(TtfFont& font, const Glyph& glyph) {
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         font.textureHeight = font.atlasHeight;
+        font.textureWidth = font.atlasWidth;
     } else {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, font.atlasWidth);
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, glyph.x);
@@ -332,7 +368,7 @@ void render(TtfFont& font, Glyph& glyph) {
     const FT_GlyphSlot slot = font.face->glyph;
     // Measured before it is rasterised: a glyph no texture could hold is
     // never drawn into memory.
-    const FT_Pos limit = static_cast<FT_Pos>(font.atlasWidth) * 64;
+    const FT_Pos limit = static_cast<FT_Pos>(font.maxWidth) * 64;
     if (slot->metrics.width > limit || slot->metrics.height > limit ||
         FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
         return;

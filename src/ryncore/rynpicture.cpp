@@ -5,11 +5,18 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
+
+// After <cstdio>: the header uses FILE without including it.
+#include <jerror.h>
+#include <jpeglib.h>
 
 #include "ryncore/rynpicture_internal.h"
 #include "ryncore/ryntga_internal.h"
@@ -21,6 +28,10 @@ using ryn::graphics::PictureFormat;
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // Enough for every signature, and for the TGA header the record keeps.
 constexpr size_t kLeadBytes = 18;
+
+struct State {
+    int64_t maxPixels = ryn::graphics::kDefaultMaxPicturePixels;
+} state;
 
 const char* formatName(PictureFormat format) {
     switch (format) {
@@ -208,6 +219,64 @@ bool jpegEnds(FILE* file) {
     return false;
 }
 
+// libjpeg's reports during the check below: an error ends it; the first
+// warning that data is missing is kept.
+struct JpegReports {
+    jpeg_error_mgr manager;
+    std::jmp_buf failed;
+    bool missing = false;
+    char message[JMSG_LENGTH_MAX] = {};
+};
+
+void jpegError(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegReports*>(info->err)->failed, 1);
+}
+
+void jpegMessage(j_common_ptr info, int level) {
+    auto* reports = reinterpret_cast<JpegReports*>(info->err);
+    const int code = info->err->msg_code;
+    if (level < 0 && !reports->missing && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) {
+        reports->missing = true;
+        info->err->format_message(info, reports->message);
+    }
+}
+
+// The decoder fills image data that ends before the picture does with grey,
+// warns, and SDL_image takes the picture: a few hundred bytes can claim
+// millions of pixels that way. A pass at an eighth of the size (all the
+// image data read, an eighth of the rows made) hears the warning first.
+// False, with libjpeg's words, when data is missing; a file libjpeg refuses
+// outright is left to the decoder's own report.
+bool jpegHasItsData(FILE* file, char (&why)[JMSG_LENGTH_MAX]) {
+    if (std::fseek(file, 0, SEEK_SET) != 0) {
+        return true;
+    }
+    jpeg_decompress_struct info;
+    JpegReports reports;
+    info.err = jpeg_std_error(&reports.manager);
+    reports.manager.error_exit = jpegError;
+    reports.manager.emit_message = jpegMessage;
+    jpeg_create_decompress(&info);
+    std::vector<JSAMPLE> row;
+    if (setjmp(reports.failed) == 0) {
+        jpeg_stdio_src(&info, file);
+        jpeg_read_header(&info, TRUE);
+        info.scale_num = 1;
+        info.scale_denom = 8;
+        info.dct_method = JDCT_IFAST;
+        info.do_fancy_upsampling = FALSE;
+        jpeg_start_decompress(&info);
+        row.resize(static_cast<size_t>(info.output_width) * info.output_components);
+        JSAMPROW rows[1] = {row.data()};
+        while (info.output_scanline < info.output_height && !reports.missing) {
+            jpeg_read_scanlines(&info, rows, 1);
+        }
+    }
+    jpeg_destroy_decompress(&info);
+    std::memcpy(why, reports.message, sizeof why);
+    return !reports.missing;
+}
+
 bool endsWith(const char* text, const char* suffix) {
     const size_t length = std::strlen(text);
     const size_t n = std::strlen(suffix);
@@ -322,19 +391,25 @@ void readOther(const char* fileName, FILE* file, PictureFormat format, rynTgaIma
         return;
     }
     if (width > ryn::graphics::kMaxPictureSide || height > ryn::graphics::kMaxPictureSide ||
-        width * height > ryn::graphics::kMaxPicturePixels) {
+        width * height > state.maxPixels) {
         std::snprintf(reason, sizeof reason,
                       "its %s header claims %lld x %lld pixels, more than the %d on a side and "
-                      "%lld in all that a picture may have",
+                      "%lld in all that a picture may have (rynGraphicsSetMaxPicturePixels "
+                      "raises the second)",
                       name, static_cast<long long>(width), static_cast<long long>(height),
-                      ryn::graphics::kMaxPictureSide,
-                      static_cast<long long>(ryn::graphics::kMaxPicturePixels));
+                      ryn::graphics::kMaxPictureSide, static_cast<long long>(state.maxPixels));
         refuse(fileName, reason);
         return;
     }
     if ((format == PictureFormat::Jpeg && !jpegEnds(file)) ||
         (format == PictureFormat::Png && !pngWhole(file))) {
         std::snprintf(reason, sizeof reason, "its %s data is cut short", name);
+        refuse(fileName, reason);
+        return;
+    }
+    char missing[JMSG_LENGTH_MAX];
+    if (format == PictureFormat::Jpeg && !jpegHasItsData(file, missing)) {
+        std::snprintf(reason, sizeof reason, "its JPEG data is cut short (libjpeg: %s)", missing);
         refuse(fileName, reason);
         return;
     }
@@ -375,6 +450,10 @@ void readOther(const char* fileName, FILE* file, PictureFormat format, rynTgaIma
 } // namespace
 
 namespace ryn::graphics {
+
+int64_t maxPicturePixels() {
+    return state.maxPixels;
+}
 
 PictureFormat pictureFormatOf(const uint8_t* bytes, size_t size) {
     if (size >= sizeof kPngSignature &&
@@ -478,3 +557,7 @@ bool pngCaptureScreen(const char* fileName) {
 }
 
 } // namespace ryn::graphics
+
+extern "C" void rynGraphicsSetMaxPicturePixels(int32_t pixels) {
+    state.maxPixels = std::clamp<int64_t>(pixels, 1, ryn::graphics::kMostPicturePixels);
+}

@@ -13,15 +13,21 @@ namespace ryn::graphics {
 
 // The largest picture read, checked against the header before decoding: a few
 // bytes can claim gigabytes of pixels. 16384 on a side is the largest texture
-// common GL drivers take (llvmpipe's too); 64 Mi pixels (256 MB as RGBA) keeps
-// a 16384 x 16384 claim from allocating a gigabyte.
+// common GL drivers take (llvmpipe's too). The pixel budget starts at 16 Mi
+// (4096 x 4096, 64 MB as RGBA; a decoder may hold three times that while
+// converting) and rynGraphicsSetMaxPicturePixels moves it, up to the whole
+// 16384 x 16384.
 constexpr int kMaxPictureSide = 16384;
+constexpr int64_t kMostPicturePixels = static_cast<int64_t>(kMaxPictureSide) * kMaxPictureSide;
 #ifdef RYN_FUZZ_MAX_PICTURE_PIXELS
 // The fuzz targets take less, or every run would fill hundreds of megabytes.
-constexpr int64_t kMaxPicturePixels = RYN_FUZZ_MAX_PICTURE_PIXELS;
+constexpr int64_t kDefaultMaxPicturePixels = RYN_FUZZ_MAX_PICTURE_PIXELS;
 #else
-constexpr int64_t kMaxPicturePixels = 64LL * 1024 * 1024;
+constexpr int64_t kDefaultMaxPicturePixels = 16LL * 1024 * 1024;
 #endif
+
+// The pixel budget in force.
+int64_t maxPicturePixels();
 
 // Numbered: the fuzz targets pick theirs by number.
 enum class PictureFormat { Tga = 0, Png = 1, Jpeg = 2, Webp = 3 };

@@ -15,9 +15,14 @@
 
 namespace {
 
+// The largest shader file read. Shaders are a few kilobytes; a file larger
+// than this is not one, and reading it whole could take all memory.
+constexpr long kMaxShaderBytes = 1024 * 1024;
+
 // The whole text of a resource file, zero-terminated; null when the file
-// cannot be opened, which standard error is told (the program is dropped
-// without any other sign). The caller frees it.
+// cannot be opened or is larger than kMaxShaderBytes, which standard error
+// is told (the program is dropped without any other sign). The caller frees
+// it.
 char* readWholeFile(const char* fileName) {
     FILE* file = rynFileSystemOpenFile(fileName, "rt");
     if (file == nullptr) {
@@ -29,6 +34,15 @@ char* readWholeFile(const char* fileName) {
     if (std::fseek(file, 0, SEEK_END) == 0) {
         length = std::ftell(file);
         std::rewind(file);
+    }
+    if (length > kMaxShaderBytes) {
+        std::fprintf(stderr,
+                     "Cannot read the shader \"%s\": %ld bytes, more than the %ld a shader file "
+                     "may have\n",
+                     fileName, length, kMaxShaderBytes);
+        std::fflush(stderr);
+        std::fclose(file);
+        return nullptr;
     }
     if (length >= 1) {
         text = RYN_CHECK_ALLOC(static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1)));
@@ -109,8 +123,8 @@ int rynGraphicsCreateGLSLShader(const char* vertexFile, const char* fragmentFile
     if (!rynGraphicsIsSupportGLSL()) {
         return -1;
     }
-    // Both files are read before any GL object is made, so a missing file
-    // leaves no shader objects behind.
+    // Both files are read before any GL object is made, so a missing (or too
+    // large) file leaves no shader objects behind.
     char* vertexSource = readWholeFile(vertexFile);
     if (vertexSource == nullptr) {
         return 0;

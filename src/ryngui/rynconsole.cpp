@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "ryncore.h"
@@ -26,6 +28,13 @@ constexpr size_t kKeptLines = 2000;
 constexpr size_t kKeptHistory = 100;
 constexpr size_t kMaxNameLength = 63;
 constexpr int kMaxExecDepth = 8;
+// Commands one exec runs, those of the files it runs included: depth alone
+// lets six lines that exec their own file run 6^8 times. Far more than any
+// config holds; a runaway tree stops within a fraction of a second.
+constexpr int kMaxExecCommands = 10000;
+// Bytes read of one command file: a config is a few kilobytes, and a file
+// without line breaks (or a device) must not be read for ever.
+constexpr size_t kMaxExecFileBytes = 1024 * 1024;
 // Read from the resource folder at the first frame, when it exists.
 constexpr const char* kStartupFile = "startup.cfg";
 
@@ -61,6 +70,8 @@ struct State {
     int historyPos = -1; // -1: editing a new line
     bool open = false;
     int execDepth = 0;
+    int execCommandsLeft = 0; // of the running exec tree
+    bool execBudgetSaid = false;
     char input[RYN_CONSOLE_MAX_LINE + 1] = {};
     bool scrollToBottom = false;
     bool focusInput = false;
@@ -300,7 +311,9 @@ void helpCommand(int argc, const char** argv, void*) {
                   "to set it.\n"
                   "Tab completes names, Up/Down walk the history; grave or F1 closes the "
                   "console, F2 shows the tuning windows.\n"
-                  "\"list [PREFIX]\" lists the names, \"help NAME\" tells one.");
+                  "\"list [PREFIX]\" lists the names, \"help NAME\" tells one.\n"
+                  "File names (exec, screenshot) are relative to the resource folder and must "
+                  "stay in it: no absolute names, no '..' or links leading out.");
         return;
     }
     const auto it = state.entries.find(argv[1]);
@@ -376,20 +389,177 @@ void getCommand(int argc, const char** argv, void*) {
     }
 }
 
-// One line of the file without its line break (and a '\r' before it); false at the end.
-bool readLine(FILE* f, std::string& line) {
+// ---- File names ----
+
+namespace fs = std::filesystem;
+
+enum class Where { Inside, Absolute, Leaves, LeavesThroughLink };
+
+bool isSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when path is folder or lies below it; both are canonical.
+bool within(const fs::path& folder, const fs::path& path) {
+    const std::string f = folder.generic_u8string();
+    const std::string p = path.generic_u8string();
+    if (p.compare(0, f.size(), f) != 0) {
+        return false;
+    }
+    return p.size() == f.size() || f.back() == '/' || p[f.size()] == '/';
+}
+
+// The entry of folder the file system module would take for part: the exact
+// name, else the first that equals it ignoring ASCII case. Empty: none.
+std::string entryFor(const fs::path& folder, const std::string& part) {
+    std::error_code error;
+    if (fs::symlink_status(folder / fs::u8path(part), error).type() != fs::file_type::not_found &&
+        !error) {
+        return part;
+    }
+    std::string found;
+    fs::directory_iterator it(folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().u8string();
+        if (sameIgnoringCase(name, part) && (found.empty() || name < found)) {
+            found = name;
+        }
+    }
+    return found;
+}
+
+// Where a console file name leads. Names are relative to the resource folder
+// and stay in it, after '..' and symbolic links: a config from someone else
+// must not read or overwrite the player's other files.
+Where whereNameLeads(const std::string& name) {
+    const bool drive = name.size() >= 2 && name[1] == ':' &&
+                       ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
+    if ((!name.empty() && isSeparator(name[0])) || drive) {
+        return Where::Absolute;
+    }
+    std::vector<std::string> parts;
+    int depth = 0;
+    for (size_t at = 0; at <= name.size();) {
+        size_t end = at;
+        while (end < name.size() && !isSeparator(name[end])) {
+            ++end;
+        }
+        const std::string part = name.substr(at, end - at);
+        at = end + 1;
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        depth += part == ".." ? -1 : 1;
+        if (depth < 0) {
+            return Where::Leaves;
+        }
+        parts.push_back(part);
+    }
+    // Links: each part that exists is followed to where it really is. Without
+    // a resource folder on disk nothing opens anyway.
+    const char* resources = rynFileSystemGetResourcePath();
+    std::error_code error;
+    const fs::path root = resources != nullptr ? fs::canonical(fs::u8path(resources), error) : "";
+    if (resources == nullptr || error) {
+        return Where::Inside;
+    }
+    fs::path at = root;
+    for (const std::string& part : parts) {
+        if (part == "..") {
+            at = at.parent_path();
+            if (!within(root, at)) {
+                return Where::Leaves;
+            }
+            continue;
+        }
+        const std::string entry = entryFor(at, part);
+        if (entry.empty()) {
+            return Where::Inside; // the rest does not exist: nothing to follow
+        }
+        const fs::path next = at / fs::u8path(entry);
+        const fs::path real = fs::canonical(next, error);
+        if (error) {
+            // A link to nowhere: writing through it makes a file wherever it points.
+            return fs::is_symlink(fs::symlink_status(next, error)) ? Where::LeavesThroughLink
+                                                                   : Where::Inside;
+        }
+        if (!within(root, real)) {
+            return Where::LeavesThroughLink;
+        }
+        at = real;
+    }
+    return Where::Inside;
+}
+
+// The file-name rule of exec and screenshot; false, with the reason, when
+// the name breaks it.
+bool nameAllowed(const char* command, const char* name, const char* notDone) {
+    const char* why = nullptr;
+    switch (whereNameLeads(name)) {
+    case Where::Inside:
+        return true;
+    case Where::Absolute:
+        why = "is not relative to the resource folder";
+        break;
+    case Where::Leaves:
+        why = "leads out of the resource folder";
+        break;
+    case Where::LeavesThroughLink:
+        why = "leads out of the resource folder through a link";
+        break;
+    }
+    printKind(RYN_CONSOLE_ERROR, "%s: \"%s\" %s; %s", command, name, why, notDone);
+    return false;
+}
+
+// ---- Command files ----
+
+// One line of the file without its line break (and a '\r' before it); false
+// at the end. Only the first RYN_CONSOLE_MAX_LINE + 1 characters are kept;
+// length counts them all. bytesLeft is the file's budget, spent as it is
+// read; cut is set when it ran out before the line's end.
+bool readLine(FILE* f, std::string& line, size_t& length, size_t& bytesLeft, bool& cut) {
     line.clear();
-    int c = 0;
+    length = 0;
+    cut = false;
     bool any = false;
-    while ((c = std::fgetc(f)) != EOF) {
+    for (;;) {
+        if (bytesLeft == 0) {
+            const int next = std::fgetc(f);
+            cut = next != EOF;
+            any = any || cut;
+            break;
+        }
+        const int c = std::fgetc(f);
+        if (c == EOF) {
+            break;
+        }
+        --bytesLeft;
         any = true;
         if (c == '\n') {
             break;
         }
-        line += static_cast<char>(c);
+        ++length;
+        if (line.size() <= RYN_CONSOLE_MAX_LINE) {
+            line += static_cast<char>(c);
+        }
     }
-    if (!line.empty() && line.back() == '\r') {
+    if (!line.empty() && line.back() == '\r' && length == line.size()) {
         line.pop_back();
+        --length;
     }
     return any;
 }
@@ -401,6 +571,13 @@ bool execFile(const char* name, bool quietWhenMissing) {
                   kMaxExecDepth);
         return false;
     }
+    if (!nameAllowed("exec", name, "not run")) {
+        return false;
+    }
+    if (state.execDepth == 0) {
+        state.execCommandsLeft = kMaxExecCommands;
+        state.execBudgetSaid = false;
+    }
     FILE* f = rynFileSystemOpenFile(name, "rb");
     if (f == nullptr) {
         if (!quietWhenMissing) {
@@ -410,11 +587,37 @@ bool execFile(const char* name, bool quietWhenMissing) {
     }
     ++state.execDepth;
     std::string line;
+    size_t length = 0;
+    size_t bytesLeft = kMaxExecFileBytes;
+    bool cut = false;
     int number = 0;
-    while (readLine(f, line)) {
+    while (readLine(f, line, length, bytesLeft, cut)) {
         ++number;
+        if (cut) {
+            // A line cut short is never run.
+            printKind(RYN_CONSOLE_ERROR, "exec %s: longer than %zu bytes; the rest is not read",
+                      name, kMaxExecFileBytes);
+            break;
+        }
         const size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line[start] == '#') {
+            continue;
+        }
+        if (state.execCommandsLeft <= 0) {
+            if (!state.execBudgetSaid) {
+                printKind(RYN_CONSOLE_ERROR,
+                          "exec %s, line %d: more than %d commands in one exec, the files it "
+                          "runs included; the rest is not run",
+                          name, number, kMaxExecCommands);
+                state.execBudgetSaid = true;
+            }
+            break;
+        }
+        --state.execCommandsLeft;
+        if (length > RYN_CONSOLE_MAX_LINE) {
+            printKind(RYN_CONSOLE_ERROR,
+                      "exec %s, line %d: too long, %zu characters (at most %d); not run", name,
+                      number, length, RYN_CONSOLE_MAX_LINE);
             continue;
         }
         if (!executeLine(line.c_str() + start)) {
@@ -446,6 +649,9 @@ bool fileExists(const std::string& name) {
 void screenshotCommand(int argc, const char** argv, void*) {
     std::string name;
     if (argc >= 2) {
+        if (!nameAllowed("screenshot", argv[1], "not taken")) {
+            return;
+        }
         name = argv[1];
     } else {
         // Numbered so that a series of shots keeps every picture.
@@ -487,9 +693,11 @@ void registerBuiltIns() {
     registerBuiltIn("list", listCommand, "list [PREFIX]: the commands and variables");
     registerBuiltIn("set", setCommand, "set NAME VALUE: sets a variable");
     registerBuiltIn("get", getCommand, "get NAME: shows a variable");
-    registerBuiltIn("exec", execCommand, "exec FILE: runs a file of commands");
+    registerBuiltIn("exec", execCommand,
+                    "exec FILE: runs a file of commands in the resource folder");
     registerBuiltIn("screenshot", screenshotCommand,
-                    "screenshot [FILE]: a TGA of the next frame, without the console");
+                    "screenshot [FILE]: a TGA of the next frame, without the console, "
+                    "in the resource folder");
     registerBuiltIn("fps", fpsCommand, "fps [on|off]: the frame-time graph");
     registerBuiltIn("tune", ryn::gui::tuneCommand,
                     "tune WINDOW LABEL VALUE: sets a control of a tuning window");

@@ -8,7 +8,11 @@
  * drawn.
  * rynTestingConsoleComplete: what Tab makes of the line with the cursor at
  * its end, written to out (at most size bytes with the terminator); the
- * candidates of an ambiguous prefix are listed in the console as when typed. */
+ * candidates of an ambiguous prefix are listed in the console as when typed.
+ * rynTestingGuiGetSavedPlace: the place ImGui holds for the window of that
+ * title from ryngui.ini; false when it holds none.
+ * rynTestingGuiBareFrame: one ImGui frame without a window or backends (a
+ * 640 x 480 display), as the first frame that would read ryngui.ini. */
 #ifndef RYN_RYNGUI_TESTING_H
 #define RYN_RYNGUI_TESTING_H
 
@@ -22,6 +26,8 @@ extern "C" {
 
 RYN_API bool rynTestingGuiGetItemRect(int window, const char* label, float rect[4]);
 RYN_API void rynTestingConsoleComplete(const char* line, char* out, int size);
+RYN_API bool rynTestingGuiGetSavedPlace(const char* title, int* x, int* y);
+RYN_API void rynTestingGuiBareFrame(void);
 
 #ifdef __cplusplus
 }

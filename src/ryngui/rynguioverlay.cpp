@@ -8,15 +8,20 @@
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl2.h>
+#include <imgui_internal.h>
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "ryncore.h"
 #include "ryngui/ryngui_internal.h"
+#include "ryngui/ryngui_testing.h"
 
 namespace {
 
@@ -24,6 +29,8 @@ constexpr int kFrameSamples = 120;
 constexpr int kMouseButtons = 3; // ImGui's order: left, right, middle
 // Window places and sizes, in the working folder like the game's log.
 constexpr const char* kIniFile = "ryngui.ini";
+// A few windows take a few hundred bytes; anything near this is not ours.
+constexpr long kMaxIniBytes = 64 * 1024;
 
 using BindFramebufferFn = void (*)(GLenum, GLuint);
 using UseProgramFn = void (*)(GLuint);
@@ -424,6 +431,122 @@ void overlay(void*) {
     drawFrame();
 }
 
+// ---- Window places (ryngui.ini) ----
+
+// A whole number in [low, high] and nothing else; ImGui's own reading
+// (sscanf into int, then short) is undefined beyond int's range.
+bool iniNumber(const std::string& text, long low, long high, long* value) {
+    if (text.empty() || text.size() > 7) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || errno != 0 || v < low || v > high) {
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+// "KEY=A,B" with both within [low, high].
+bool iniPair(const std::string& line, const char* key, long low, long high) {
+    const size_t n = std::strlen(key);
+    const size_t comma = line.find(',');
+    long a = 0;
+    long b = 0;
+    return line.compare(0, n, key) == 0 && comma != std::string::npos &&
+           iniNumber(line.substr(n, comma - n), low, high, &a) &&
+           iniNumber(line.substr(comma + 1), low, high, &b);
+}
+
+// The window places of a ryngui.ini text as ImGui 1.86 writes them: only
+// [Window] sections pass, with their Pos, Size and Collapsed lines in range.
+// Other sections are dropped (a [Table] one with a bad column count would
+// make ImGui allocate without bound). False, with the line, when a window's
+// line is none of these or the text holds a NUL.
+bool iniWindowsOnly(const std::string& text, std::string& kept, int* badLine) {
+    kept.clear();
+    bool inWindow = false;
+    int number = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        *badLine = number;
+        if (line.find('\0') != std::string::npos) {
+            return false;
+        }
+        if (line.empty()) {
+            continue;
+        }
+        if (line.front() == '[') {
+            const size_t close = line.find(']');
+            if (line.back() != ']' || close == std::string::npos) {
+                return false;
+            }
+            inWindow = line.compare(0, 9, "[Window][") == 0 && line.size() > 10;
+        } else if (!inWindow) {
+            continue;
+        } else if (!iniPair(line, "Pos=", -32768, 32767) && !iniPair(line, "Size=", 0, 32767) &&
+                   !(line == "Collapsed=0" || line == "Collapsed=1")) {
+            return false;
+        }
+        if (inWindow) {
+            kept += line;
+            kept += '\n';
+        }
+    }
+    return true;
+}
+
+void iniIgnored(const char* why) {
+    std::fprintf(stderr, "%s: %s; the tool windows start at their default places\n", kIniFile, why);
+    std::fflush(stderr);
+}
+
+// Loads the window places before ImGui's first frame would. ImGui 1.86 reads
+// the file itself without a terminating NUL and then takes an empty one for a
+// NUL-terminated text, reading past it; a damaged file is ImGui's to parse.
+// So the file is read and checked here, handed over with its length, and
+// ImGui marked as having loaded its settings (it still saves to the file).
+void loadIni() {
+    std::string kept;
+    if (FILE* file = std::fopen(kIniFile, "rb")) {
+        std::string text;
+        char buffer[4096];
+        size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 &&
+               text.size() <= static_cast<size_t>(kMaxIniBytes)) {
+            text.append(buffer, got);
+        }
+        std::fclose(file);
+        int badLine = 0;
+        if (text.size() > static_cast<size_t>(kMaxIniBytes)) {
+            char why[64];
+            std::snprintf(why, sizeof why, "larger than %ld bytes; ignored", kMaxIniBytes);
+            iniIgnored(why);
+            kept.clear();
+        } else if (!iniWindowsOnly(text, kept, &badLine)) {
+            char why[64];
+            std::snprintf(why, sizeof why, "line %d is damaged; the file is ignored", badLine);
+            iniIgnored(why);
+            kept.clear();
+        }
+    }
+    if (!kept.empty()) {
+        ImGui::LoadIniSettingsFromMemory(kept.data(), kept.size());
+    }
+    ImGui::GetCurrentContext()->SettingsLoaded = true;
+}
+
 } // namespace
 
 namespace ryn::gui {
@@ -436,6 +559,7 @@ void overlayAcquire() {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = kIniFile;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange; // the game chose its cursor
+    loadIni();
     rynWindowSetEventHook(onEvent, nullptr);
     rynWindowSetOverlay(overlay, nullptr);
 }
@@ -448,6 +572,11 @@ void overlayRelease() {
     rynWindowSetOverlay(nullptr, nullptr);
     rynInputSetCapture(false, false);
     stopBackends();
+    // The settings count as loaded from the start (loadIni): without a frame
+    // drawn there is nothing new to write.
+    if (ImGui::GetFrameCount() == 0) {
+        ImGui::GetIO().IniFilename = nullptr;
+    }
     ImGui::DestroyContext(state.context); // writes the ini file when windows were shown
     state = State{};
 }
@@ -478,3 +607,33 @@ void consoleToggled() {
 }
 
 } // namespace ryn::gui
+
+extern "C" {
+
+bool rynTestingGuiGetSavedPlace(const char* title, int* x, int* y) {
+    const ImGuiWindowSettings* settings =
+        state.context != nullptr ? ImGui::FindWindowSettings(ImHashStr(title)) : nullptr;
+    if (settings == nullptr) {
+        return false;
+    }
+    *x = settings->Pos.x;
+    *y = settings->Pos.y;
+    return true;
+}
+
+void rynTestingGuiBareFrame(void) {
+    if (state.context == nullptr) {
+        return;
+    }
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(640.0f, 480.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+    ImGui::NewFrame();
+    ImGui::EndFrame();
+}
+
+} // extern "C"

@@ -110,6 +110,40 @@ TEST_F(VeskConsole, CommandsAndVariablesActOnTheGame) {
     runFrames(5); // the new things take part in the game
 }
 
+// Numbers from a config are clamped to what the game holds, or refused,
+// never converted or summed out of range.
+TEST_F(VeskConsole, NumbersOutOfRangeAreClampedOrRefused) {
+    const struct {
+        const char* line;
+        int32_t score;
+        const char* said;
+    } cases[] = {
+        {"score 2000000000", 2000000000, "score = 2000000000"},
+        {"score -2000000000", -2000000000, "score = -2000000000"},
+        {"score 2000000000", 2000000000, "score = 2000000000"},
+        {"score 1e30", INT32_MAX, "score = 2147483647"},
+        {"score -1e30", INT32_MIN, "score = -2147483648"},
+        {"score 123456789", 123456789, "score = 123456789"},
+        {"score inf", 123456789, "usage: score [POINTS]"},
+        {"score nan", 123456789, "usage: score [POINTS]"},
+        {"score 1e999", 123456789, "usage: score [POINTS]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_TRUE(rynConsoleExecute(c.line));
+        EXPECT_EQ(hudScore(), c.score);
+        EXPECT_EQ(lastLine(), c.said);
+    }
+    EXPECT_TRUE(rynConsoleExecute("post 1e30"));
+    EXPECT_EQ(lastLine(), "post-process 2147483647");
+    EXPECT_TRUE(demoShadowsEnabled());
+    EXPECT_TRUE(rynConsoleExecute("zoom 1e300"));
+    EXPECT_EQ(lastLine(), "usage: zoom [FACTOR above 0]");
+    EXPECT_TRUE(rynConsoleExecute("zoom 1e-300"));
+    EXPECT_EQ(lastLine(), "usage: zoom [FACTOR above 0]");
+    EXPECT_FLOAT_EQ(rynGraphicsGetCamZoom(demoMainCamera()), 1.0f);
+}
+
 TEST_F(VeskConsole, SlowMotionRunsAtTheTunedPeriod) {
     EXPECT_TRUE(rynConsoleExecute("slowmo.period 0.2"));
     EXPECT_FLOAT_EQ(demoTuning().slowMotionPeriod, 0.2f);

@@ -13,7 +13,8 @@ set(RYN_AUDIO_FIXTURE_FILES
     ${RYN_AUDIO_FIXTURES}/blip.wav ${RYN_AUDIO_FIXTURES}/fullscale1500.wav
     ${RYN_AUDIO_FIXTURES}/left1k_right3k.wav
     ${RYN_AUDIO_FIXTURES}/long8.wav ${RYN_AUDIO_FIXTURES}/long8.mp3
-    ${RYN_AUDIO_FIXTURES}/long8.flac ${RYN_AUDIO_FIXTURES}/long60.flac)
+    ${RYN_AUDIO_FIXTURES}/long8.flac ${RYN_AUDIO_FIXTURES}/long60.flac
+    ${RYN_AUDIO_FIXTURES}/silence3h.flac)
 add_custom_command(
     OUTPUT ${RYN_AUDIO_FIXTURE_FILES}
     COMMAND ${RYN_SOX} -D -n -r 44100 -c 1 -b 16 tone1k.wav synth 0.5 sine 1000 vol 0.5
@@ -29,6 +30,8 @@ add_custom_command(
     COMMAND ${RYN_LAME} --quiet long8.wav long8.mp3
     COMMAND ${RYN_SOX} -D -n -r 44100 -c 2 -b 16 long8.flac synth 8 sine 440 sine 660 vol 0.5
     COMMAND ${RYN_SOX} -D -n -r 44100 -c 2 -b 16 long60.flac synth 60 sine 440 sine 660 vol 0.5
+    # Three hours of silence in 270 KB; the tests take its length out of the header.
+    COMMAND ${RYN_SOX} -D -n -r 8000 -c 1 -b 16 silence3h.flac synth 10800 sine 440 vol 0
     WORKING_DIRECTORY ${RYN_AUDIO_FIXTURES}
     COMMENT "Tone files for the audio tests"
     VERBATIM)

@@ -342,6 +342,81 @@ TEST_F(Audio, SoundThatCannotBeLoadedEndsTheProcessWithTheReport) {
     }
 }
 
+// A 16-bit PCM WAV file of silence whose header claims rate.
+std::string wavFile(uint32_t rate, uint32_t frames) {
+    const auto le = [](uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) {
+            out += static_cast<char>(v >> (8 * i) & 0xFF);
+        }
+        return out;
+    };
+    const uint32_t data = frames * 2;
+    return "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(rate, 4) +
+           le(rate * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(data, 4) + std::string(data, '\0');
+}
+
+// Sound files from someone else: a rate out of range is refused before any
+// resampling table is built, and libsndfile's reasons come with the file's
+// name, ahead of the report that ends the game.
+TEST_F(Audio, BadSoundFilesAreNamedWithTheReasonBeforeTheReport) {
+    startSilent();
+    std::ifstream in("tone1k.mp3", std::ios::binary);
+    const std::string mp3((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(mp3.size(), 300u);
+    std::string noise;
+    for (int i = 0; i < 40 * 256; ++i) {
+        noise += static_cast<char>(i & 0xFF);
+    }
+    // FLAC's header may leave the length out (0 samples in all): such a
+    // sound is decoded whole, and here it is three hours long.
+    std::ifstream flacIn("silence3h.flac", std::ios::binary);
+    std::string unknownLength((std::istreambuf_iterator<char>(flacIn)),
+                              std::istreambuf_iterator<char>());
+    ASSERT_GT(unknownLength.size(), 26u);
+    ASSERT_EQ(unknownLength.substr(0, 4), "fLaC");
+    unknownLength[21] = static_cast<char>(unknownLength[21] & 0xF0);
+    for (size_t i = 22; i < 26; ++i) {
+        unknownLength[i] = '\0';
+    }
+    const struct {
+        const char* name;
+        std::string content;
+        std::string said; // regex
+    } cases[] = {
+        {"hours.flac", unknownLength,
+         "its header gives no length to stream it by, and it holds more than 67108864 samples "
+         "to decode whole"},
+        {"rate2g.wav", wavFile(2000000000, 2048),
+         "its sample rate, 2000000000 Hz, is outside 1 to 384000 Hz"},
+        {"rate400k.wav", wavFile(400000, 2048),
+         "its sample rate, 400000 Hz, is outside 1 to 384000 Hz"},
+        {"garbled.mp3", mp3.substr(0, 300) + noise,
+         "decoding stopped at frame 0 of [0-9]+ \\(libsndfile: Unspecified internal error\\.\\)"},
+        {"nothing.mp3", std::string("ID3\x04\0\0\0\0\0\x10", 10) + std::string(800, '\0'),
+         "libsndfile cannot decode it; it says \"Format not recognised\\.\""},
+        {"frameless.mp3", std::string("\xFF\xFB\x90\x64", 4) + std::string(1000, '\0'),
+         "libsndfile cannot decode it; it says \".+\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(c.name, std::ios::binary) << c.content;
+        const std::string resolved =
+            rynTest::slashed(rynFileSystemGetProgramWorkingPath()) + "/" + c.name;
+        EXPECT_EXIT(rynAudioCreate(c.name, false), endsInFailure,
+                    rynTest::literalRegex(std::string("Cannot load the sound \"") + c.name +
+                                          "\" (resolved to \"" + resolved + "\"): ") +
+                        c.said + "\n" + rynTest::assertReport("FALSE", kSource));
+        std::remove(c.name);
+    }
+    // The highest rate allowed loads and plays.
+    std::ofstream("rate384k.wav", std::ios::binary) << wavFile(384000, 3840);
+    const int32_t id = rynAudioCreate("rate384k.wav", false);
+    rynAudioPlay(id);
+    advance(256);
+    std::remove("rate384k.wav");
+}
+
 // Which file could not be opened, and where it was looked for, comes before
 // the report that ends the game.
 TEST_F(Audio, SoundThatCannotBeOpenedIsNamedBeforeTheReport) {

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <regex>
 #include <string>
@@ -274,6 +275,35 @@ TEST_F(FontTtfTest, AtlasGrowsAndEarlierGlyphsStayRight) {
     EXPECT_TRUE(drawn("Ag", 8, 8, 64.0f, big) == first) << "drawn after it";
 }
 
+// The atlas bound after a flush, width times height.
+int boundTextureTexels() {
+    rynGraphicsFlush();
+    GLint width = 0;
+    GLint height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    return width * height;
+}
+
+// The atlas grows with the glyphs drawn, not with the pixel height: a small
+// glyph of the largest height takes a small atlas, and a wide one widens it
+// with the glyphs already there staying right.
+TEST_F(FontTtfTest, AtlasGrowsWithUseNotWithTheHeight) {
+    const int huge = rynGraphicsCreateFontTTF("DejaVuSans.ttf", 2048.0f);
+    const std::vector<Pixel> dot = drawn(".", 8, 8, 64.0f, huge);
+    ASSERT_NE(dot, drawn(""));
+    EXPECT_LE(boundTextureTexels(), 1024 * 256) << "one small glyph, a small atlas";
+    clear();
+    rynGraphicsRenderText(huge, 0, 64.0f, 8, 8, 0, ".");
+    rynGraphicsRenderText(huge, 0, 64.0f, -20000, 8, 0, "W");
+    EXPECT_GT(boundTextureTexels(), 1024 * 256) << "a wide glyph widened it";
+    EXPECT_TRUE(rynTest::readWindow(kWidth, kHeight) == dot) << "drawn before the growth";
+    EXPECT_TRUE(drawn(".", 8, 8, 64.0f, huge) == dot) << "drawn after it";
+    // The glyph wider than the first atlas draws.
+    drawn("W", 8, 8, 64.0f, huge);
+    EXPECT_FALSE(litBox(kWidth, kHeight).empty());
+}
+
 // Ill-formed UTF-8 draws what its U+FFFD replacements draw: one per maximal
 // ill-formed subpart, the byte that breaks a sequence starting the next.
 TEST_F(FontTtfTest, IllFormedUtf8DrawsReplacementCharacters) {
@@ -397,7 +427,14 @@ TEST_F(FontTtfTest, BitmapFontsMeasureTheirAdvances) {
     EXPECT_TRUE(rynTest::readWindow(kWidth, kHeight) == whole);
 }
 
-// A missing or unreadable file, or a height not above 0, still gives a
+// "... the pixel height H is outside 1 to 2048", as a regex.
+std::string heightOutside(const char* height) {
+    return rynTest::literalRegex(std::string("Cannot read the font \"DejaVuSans.ttf\": the pixel "
+                                             "height ") +
+                                 height + " is outside 1 to 2048\n");
+}
+
+// A missing or unreadable file, or a height outside 1 to 2048, still gives a
 // font: it draws and measures nothing, after a line naming the file.
 TEST_F(FontTtfTest, RejectedFontsDrawNothingAndSayWhichFile) {
     const std::string real = rynTest::readFile(RYN_TEST_TTF_FILE);
@@ -413,10 +450,16 @@ TEST_F(FontTtfTest, RejectedFontsDrawNothingAndSayWhichFile) {
         {"garbage.ttf", 32, rynTest::literalRegex("Cannot read the font \"garbage.ttf\": ")},
         {"cut.ttf", 32, rynTest::literalRegex("Cannot read the font \"cut.ttf\": ")},
         {"empty.ttf", 32, rynTest::literalRegex("Cannot read the font \"empty.ttf\": ")},
-        {"DejaVuSans.ttf", 0,
-         rynTest::literalRegex("Cannot read the font \"DejaVuSans.ttf\": the pixel height must be "
-                               "above 0")},
-        {"DejaVuSans.ttf", -5, rynTest::literalRegex("Cannot read the font \"DejaVuSans.ttf\"")},
+        {"DejaVuSans.ttf", 0, heightOutside("0")},
+        {"DejaVuSans.ttf", -5, heightOutside("-5")},
+        {"DejaVuSans.ttf", 0.001f, heightOutside("0.001")},
+        {"DejaVuSans.ttf", 0.999f, heightOutside("0.999")},
+        {"DejaVuSans.ttf", 2049, heightOutside("2049")},
+        {"DejaVuSans.ttf", 8192, heightOutside("8192")},
+        {"DejaVuSans.ttf", 100000, heightOutside("100000")},
+        {"DejaVuSans.ttf", 1e30f, heightOutside("1e+30")},
+        {"DejaVuSans.ttf", INFINITY, heightOutside("inf")},
+        {"DejaVuSans.ttf", NAN, heightOutside("nan")},
     };
     const std::vector<Pixel> blank = drawn("");
     for (const auto& c : cases) {

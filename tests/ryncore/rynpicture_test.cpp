@@ -211,6 +211,14 @@ TEST_F(Pictures, DamagedCutShortAndEnormousFilesAreRefusedAndNamed) {
     for (size_t i = 24; i < 30; ++i) {
         hugeCanvas[i] = static_cast<char>(0xFF); // 16777216 x 16777216
     }
+    // The image data cut after its first bytes, the end marker kept.
+    const size_t scan = jpeg.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    const size_t scanData =
+        scan + 2 +
+        ((static_cast<uint8_t>(jpeg[scan + 2]) << 8) | static_cast<uint8_t>(jpeg[scan + 3]));
+    const std::string scanCut = jpeg.substr(0, scanData + 2) + "\xFF\xD9";
+    const std::string missingData = "its JPEG data is cut short \\(libjpeg: .+\\)";
     std::string pngMagicBroken = png;
     pngMagicBroken[1] = 'Q';
     rynTest::TgaSpec packed = rynTest::uniformTga(2, 2, {1, 2, 3});
@@ -223,8 +231,9 @@ TEST_F(Pictures, DamagedCutShortAndEnormousFilesAreRefusedAndNamed) {
     };
     auto claims = [](const char* format, const char* size) {
         return rynTest::literalRegex(std::string("its ") + format + " header claims " + size +
-                                     " pixels, more than the 16384 on a side and 67108864 in "
-                                     "all that a picture may have");
+                                     " pixels, more than the 16384 on a side and 16777216 in "
+                                     "all that a picture may have "
+                                     "(rynGraphicsSetMaxPicturePixels raises the second)");
     };
     const std::string notAPicture = rynTest::literalRegex(
         "it is no PNG, JPEG or WebP picture, nor a TGA file the reader takes");
@@ -252,6 +261,16 @@ TEST_F(Pictures, DamagedCutShortAndEnormousFilesAreRefusedAndNamed) {
         {"PNG one pixel too wide", "bad.png", pngOf(16385, 1), claims("PNG", "16385 x 1"), false},
         {"PNG of too many pixels", "bad.png", pngOf(16384, 8193), claims("PNG", "16384 x 8193"),
          true},
+        // Over the budget, within the sides: 4097 x 4096 and 8192 x 8192.
+        {"PNG just over the budget", "bad.png", pngOf(4097, 4096), claims("PNG", "4097 x 4096"),
+         true},
+        {"JPEG claiming 8192 x 8192", "bad.jpg", jpegOf(8192, 8192), claims("JPEG", "8192 x 8192"),
+         true},
+        // Its end marker is there, but its image data is not: the decoder
+        // would fill the picture with grey and only warn.
+        {"JPEG claiming 2000 x 2000 of data for 6 x 4", "bad.jpg", jpegOf(2000, 2000), missingData,
+         false},
+        {"JPEG whose image data stops early", "bad.jpg", scanCut, missingData, false},
         {"PNG claiming 4294967295 x 1", "bad.png", pngOf(0xFFFFFFFFu, 1),
          claims("PNG", "4294967295 x 1"), true},
         {"JPEG cut short", "bad.jpg", jpeg.substr(0, jpeg.size() / 2),
@@ -298,6 +317,29 @@ TEST_F(Pictures, DamagedCutShortAndEnormousFilesAreRefusedAndNamed) {
         if (c.enormous && before >= 0 && before < (1LL << 30)) {
             EXPECT_LT(peakMappedBytes(), before + (64LL << 20)) << c.name << ": nothing allocated";
         }
+    }
+}
+
+// The pixel budget moves with rynGraphicsSetMaxPicturePixels, clamped to at
+// least one pixel and at most 16384 x 16384.
+TEST_F(Pictures, ThePixelBudgetCanBeMoved) {
+    const std::string png = made({6, 4}, "", "PNG32:made.png");
+    const std::string overBudget = "Cannot read the picture \"six.png\": its PNG header claims "
+                                   "6 x 4 pixels, more than the 16384 on a side and ";
+    const std::string raise = " in all that a picture may have (rynGraphicsSetMaxPicturePixels "
+                              "raises the second)\n";
+    const struct {
+        int32_t budget;
+        std::string said;
+    } cases[] = {
+        {23, overBudget + "23" + raise}, {24, ""},        {0, overBudget + "1" + raise},
+        {-5, overBudget + "1" + raise},  {INT32_MAX, ""}, {16777216, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.budget);
+        rynGraphicsSetMaxPicturePixels(c.budget);
+        EXPECT_EQ(load("six.png", png), c.said);
+        EXPECT_EQ(rynImgBufferGetWidth(), c.said.empty() ? 6 : 0);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -193,11 +194,15 @@ TEST_F(ShaderTest, EachSetterSendsItsComponentsInOrder) {
     }
 }
 
-// Zero, and standard error says which file, where it was looked for and why.
+// Zero, and standard error says which file, where it was looked for and why;
+// a file too large to be a shader is not read.
 TEST_F(ShaderTest, FileThatCannotBeOpenedGivesZeroAndIsNamed) {
     folder_.write("ok.vert", kVertex);
     folder_.write("ok.frag", kMagenta);
     rynTest::fs::create_directories(folder_.root() / "folder.frag");
+    // One byte over the cap: a comment the compiler would take.
+    folder_.write("huge.vert", std::string(kVertex) + "//" +
+                                   std::string(1048577 - std::strlen(kVertex) - 3, 'x') + "\n");
     const std::string here = rynTest::slashed(rynTest::fs::current_path().string());
     const struct {
         const char* vertex;
@@ -213,6 +218,12 @@ TEST_F(ShaderTest, FileThatCannotBeOpenedGivesZeroAndIsNamed) {
         {"ok.vert", "folder.frag",
          "Cannot open \"folder.frag\" (resolved to \"" + here +
              "/folder.frag\"): it is a folder, not a file\n"},
+        {"huge.vert", "ok.frag",
+         "Cannot read the shader \"huge.vert\": 1048577 bytes, more than the 1048576 a shader "
+         "file may have\n"},
+        {"ok.vert", "huge.vert",
+         "Cannot read the shader \"huge.vert\": 1048577 bytes, more than the 1048576 a shader "
+         "file may have\n"},
     };
     for (const auto& c : cases) {
         ::testing::internal::CaptureStderr();

@@ -3,7 +3,10 @@
 // and the tuning windows' tune command, saving and identifier checks.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -312,6 +315,185 @@ TEST_F(Console, CommandFilesSkipCommentsReportBadLinesAndGoOn) {
     EXPECT_TRUE(anyLineContains("exec loop.cfg: files nested more than 8 deep; not run",
                                 RYN_CONSOLE_ERROR));
     EXPECT_TRUE(rynConsoleExecute("say still here"));
+}
+
+// One rule for the names exec and screenshot take: relative to the resource
+// folder and staying in it after '..' and links. Refused names say why and
+// do nothing.
+TEST_F(Console, FileNamesStayInTheResourceFolder) {
+    CommandLog log;
+    ASSERT_TRUE(rynConsoleRegisterCommand("say", logCommand, &log, nullptr));
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    const std::string scratch = here;
+    ASSERT_EQ(mkdir("sub", 0755), 0);
+    ASSERT_EQ(mkdir("../ryngui-outside", 0755) == 0 || errno == EEXIST, true);
+    writeFile("sub/in.cfg", "say inside\n");
+    writeFile("../ryngui-outside/out.cfg", "say outside\n");
+#ifndef _WIN32
+    ASSERT_EQ(symlink("sub", "inlink"), 0);
+    ASSERT_EQ(symlink((scratch + "/../ryngui-outside").c_str(), "outlink"), 0);
+    ASSERT_EQ(symlink("/tmp/ryngui-nowhere/x.tga", "dangling.tga"), 0);
+    ASSERT_EQ(symlink(".", "self"), 0);
+#endif
+    const char* const absolute = "is not relative to the resource folder";
+    const char* const leaves = "leads out of the resource folder";
+    const char* const throughLink = "leads out of the resource folder through a link";
+    const struct {
+        std::string name;
+        const char* why; // null: allowed
+    } cases[] = {
+        {"sub/in.cfg", nullptr},
+        {"sub/../sub/./in.cfg", nullptr},
+        {"SUB/IN.CFG", nullptr},
+        {"/etc/passwd", absolute},
+        {"\\etc\\passwd", absolute},
+        {"C:/x.cfg", absolute},
+        {"../ryngui-outside/out.cfg", leaves},
+        {"sub/../../ryngui-outside/out.cfg", leaves},
+        {"sub\\..\\..\\x.cfg", leaves},
+        {"../../../../../../../../dev/zero", leaves},
+#ifndef _WIN32
+        {"inlink/in.cfg", nullptr},
+        {"self/sub/in.cfg", nullptr},
+        {"outlink/out.cfg", throughLink},
+        {"OUTLINK/out.cfg", throughLink},
+        {"self/..", leaves},
+        {"dangling.tga", throughLink},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* command : {"exec", "screenshot"}) {
+            rynConsoleClear();
+            log.calls.clear();
+            const std::string line = std::string(command) + " '" + c.name + "'";
+            EXPECT_TRUE(rynConsoleExecute(line.c_str()));
+            int kind = -1;
+            const std::string said = lastLine(&kind);
+            if (c.why == nullptr) {
+                if (std::string(command) == "exec") {
+                    EXPECT_EQ(log.calls.size(), 1u) << said;
+                } else {
+                    EXPECT_EQ(said, "screenshot: " + c.name + " at the next frame");
+                }
+                continue;
+            }
+            const std::string refused = std::string(command) + ": \"" + c.name + "\" " + c.why +
+                                        "; " + (command[0] == 'e' ? "not run" : "not taken");
+            EXPECT_EQ(said, refused);
+            EXPECT_EQ(kind, RYN_CONSOLE_ERROR);
+            EXPECT_TRUE(log.calls.empty());
+        }
+    }
+    std::remove("../ryngui-outside/out.cfg");
+    rmdir("../ryngui-outside");
+    // help says the rule.
+    rynConsoleClear();
+    EXPECT_TRUE(rynConsoleExecute("help"));
+    EXPECT_TRUE(anyLineContains("relative to the resource folder", RYN_CONSOLE_INFO));
+}
+
+// Command files from someone else cannot take the game over: lines and files
+// have length caps, and one exec runs a bounded number of commands however
+// its files nest.
+TEST_F(Console, CommandFilesHaveLengthCapsAndACommandBudget) {
+    CommandLog log;
+    ASSERT_TRUE(rynConsoleRegisterCommand("say", logCommand, &log, nullptr));
+    const std::string longLine = "say " + std::string(5000, 'x');
+    writeFile("long.cfg", longLine + "\nsay ok\n");
+    EXPECT_TRUE(rynConsoleExecute("exec long.cfg"));
+    ASSERT_EQ(log.calls.size(), 1u);
+    EXPECT_EQ(log.calls[0][1], "ok");
+    EXPECT_TRUE(anyLineContains("exec long.cfg, line 1: too long, 5004 characters (at most 1023); "
+                                "not run",
+                                RYN_CONSOLE_ERROR));
+
+    // Two megabytes without a line break: read up to the cap, nothing run.
+    rynConsoleClear();
+    log.calls.clear();
+    writeFile("endless.cfg", "say " + std::string(2 << 20, 'y'));
+    EXPECT_TRUE(rynConsoleExecute("exec endless.cfg"));
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_EQ(lastLine(), "exec endless.cfg: longer than 1048576 bytes; the rest is not read");
+
+    // Six lines that exec their own file: 6^8 runs without a budget.
+    rynConsoleClear();
+    log.calls.clear();
+    std::string tree = "say leaf\n";
+    for (int i = 0; i < 6; ++i) {
+        tree += "exec tree.cfg\n";
+    }
+    writeFile("tree.cfg", tree);
+    EXPECT_TRUE(rynConsoleExecute("exec tree.cfg"));
+    EXPECT_GT(log.calls.size(), 100u);
+    EXPECT_LT(log.calls.size(), 10000u);
+    int said = 0;
+    for (const Printed& p : lines()) {
+        said += p.text.find("more than 10000 commands in one exec, the files it runs included; "
+                            "the rest is not run") != std::string::npos
+                    ? 1
+                    : 0;
+    }
+    EXPECT_EQ(said, 1);
+    // The next exec has a budget of its own.
+    log.calls.clear();
+    writeFile("one.cfg", "say again\n");
+    EXPECT_TRUE(rynConsoleExecute("exec one.cfg"));
+    EXPECT_EQ(log.calls.size(), 1u);
+}
+
+// ryngui.ini travels with configs: an empty or damaged one is ignored with a
+// line naming it, a good one gives its window places before the first frame,
+// and ImGui's first frame never reads it past its end.
+TEST_F(Console, WindowPlacesFileIsCheckedBeforeImGuiReadsIt) {
+    const std::string ignored = "; the tool windows start at their default places\n";
+    const std::string good = "[Window][Vesk tuning]\nPos=10,20\nSize=300,200\nCollapsed=0\n";
+    const struct {
+        const char* what;
+        std::string text;
+        bool loaded; // Vesk tuning at (10, 20)
+        std::string said;
+    } cases[] = {
+        {"good", good, true, ""},
+        {"good, CRLF", "[Window][Vesk tuning]\r\nPos=10,20\r\nCollapsed=1\r\n", true, ""},
+        {"empty", "", false, ""},
+        {"blank lines", "\n\n", false, ""},
+        {"other sections dropped", "[Table][0x00000001,-5]\nColumn 0 Width=1\n" + good, true, ""},
+        {"number past int", "[Window][Vesk tuning]\nPos=99999999999,20\n", false,
+         "ryngui.ini: line 2 is damaged; the file is ignored" + ignored},
+        {"negative size", good + "[Window][b]\nSize=-4,2\n", false,
+         "ryngui.ini: line 6 is damaged; the file is ignored" + ignored},
+        {"unknown key", good + "Open=1\n", false,
+         "ryngui.ini: line 5 is damaged; the file is ignored" + ignored},
+        {"binary", std::string("\0\xff[", 3), false,
+         "ryngui.ini: line 1 is damaged; the file is ignored" + ignored},
+        {"unclosed header", "[Window][Vesk tuning\nPos=10,20\n", false,
+         "ryngui.ini: line 1 is damaged; the file is ignored" + ignored},
+        {"huge", good + std::string(100000, '\n'), false,
+         "ryngui.ini: larger than 65536 bytes; ignored" + ignored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rynGuiDeInit();
+        rynConsoleDeInit();
+        writeFile("ryngui.ini", c.text);
+        ::testing::internal::CaptureStderr();
+        rynConsoleInit();
+        rynGuiInit();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+        int x = 0;
+        int y = 0;
+        const bool loaded = rynTestingGuiGetSavedPlace("Vesk tuning", &x, &y);
+        EXPECT_EQ(loaded, c.loaded);
+        if (c.loaded) {
+            EXPECT_EQ(x, 10);
+            EXPECT_EQ(y, 20);
+        }
+        // ImGui's first frame, which would read the file itself.
+        rynTestingGuiBareFrame();
+        EXPECT_EQ(rynTestingGuiGetSavedPlace("Vesk tuning", &x, &y), c.loaded);
+    }
 }
 
 TEST_F(Console, KeepsTheLast2000LinesAndSplitsPrintedLines) {
