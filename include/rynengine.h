@@ -63,8 +63,9 @@ RYN_API int rynEngineDeInit(void);
  * By default the loop never waits: with no event queued it runs a frame at once,
  * pass after pass. rynEngineSetIdle(true) makes each pass that finds no event
  * wait first for the next event or until the next running timer is due
- * (rynTimerGetNextDue), and at most 1/60 s, so the game's loop callback still
- * runs at least 60 times a second. Timers fire when due either way; a frame
+ * (rynTimerGetNextDue), and at most 1/60 s, so the game's loop callback (and
+ * every timer of delay 0, such as the scheduled manager's) still runs at least
+ * 60 times a second. Timers fire when due either way; a frame
  * that an event woke early finds nothing due. The loop callback runs less
  * often, so input read only there sees fewer polls: a key pressed and released
  * between two polls is not seen. False by default; may be called at any time. */

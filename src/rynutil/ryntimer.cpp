@@ -37,10 +37,11 @@ void fireIfDue(void* p) {
     }
 }
 
+// A timer without a delay fires on whatever tick comes: it asks for none.
 void noteDue(void* p) {
     const Timer* t = static_cast<const Timer*>(p);
     const float due = t->lastFiring + t->delay;
-    if (t->running && (state.nextDue < 0.0f || due < state.nextDue)) {
+    if (t->running && t->delay > 0.0f && (state.nextDue < 0.0f || due < state.nextDue)) {
         state.nextDue = due;
     }
 }

@@ -133,9 +133,12 @@ TEST_F(TimerTest, TimerCreatedByACallbackIsConsideredInTheSameTick) {
 }
 
 // When the next timer is due: the earliest of the running ones, from each
-// one's last firing; nothing running, a negative answer.
+// one's last firing; nothing running, a negative answer. A timer of delay 0
+// (every tick) is due whenever a tick comes, and waits for nothing.
 TEST_F(TimerTest, NextDueIsTheEarliestRunningTimer) {
     EXPECT_LT(rynTimerGetNextDue(), 0.0f) << "no timer";
+    rynTimerCreate(0.0f, const_cast<char*>("every tick"), record);
+    EXPECT_LT(rynTimerGetNextDue(), 0.0f) << "only a timer of every tick";
     const int slow = rynTimerCreate(1.0f, const_cast<char*>("slow"), record);
     const int fast = rynTimerCreate(0.25f, const_cast<char*>("fast"), record);
     EXPECT_FLOAT_EQ(rynTimerGetNextDue(), 0.25f) << "both last fired at zero";

@@ -53,7 +53,7 @@ struct System {
 
     // Events: the next one from the queue (false when it is empty); the
     // queue serviced and emptied (a player stands in for it); a wait for the
-    // next event for up to the given milliseconds (the event stays queued).
+    // next event for up to the given milliseconds (the event is the next poll's).
     bool (*pollEvent)(SDL_Event* event);
     void (*dropEvents)();
     void (*waitEvent)(int milliseconds);

@@ -13,6 +13,11 @@ static_assert(ryn::platform::kScancodes == SDL_NUM_SCANCODES, "one key state per
 
 struct State {
     const ryn::platform::System* standIn = nullptr;
+    // The event a wait took from the head of SDL's queue: the next poll's
+    // answer. (SDL's wait without an event to fill returns at once while its
+    // internal poll marker is queued, which it nearly always is.)
+    SDL_Event waited;
+    bool hasWaited = false;
 } state;
 
 int64_t monotonicNanoseconds() {
@@ -30,16 +35,24 @@ uint32_t milliseconds() {
 }
 
 bool pollEvent(SDL_Event* event) {
+    if (state.hasWaited) {
+        *event = state.waited;
+        state.hasWaited = false;
+        return true;
+    }
     return SDL_PollEvent(event) != 0;
 }
 
 void dropEvents() {
+    state.hasWaited = false;
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 void waitEvent(int milliseconds) {
-    SDL_WaitEventTimeout(nullptr, milliseconds); // the event stays queued
+    if (!state.hasWaited) {
+        state.hasWaited = SDL_WaitEventTimeout(&state.waited, milliseconds) != 0;
+    }
 }
 
 bool hasFocus(SDL_Window* window) {
