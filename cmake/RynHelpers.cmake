@@ -62,41 +62,67 @@ function(ryn_windows_exports target map)
     endif()
     find_program(RYN_MINGW_NM ${CMAKE_CXX_COMPILER_TARGET}nm NAMES x86_64-w64-mingw32-nm nm REQUIRED)
     set(def ${CMAKE_CURRENT_BINARY_DIR}/${target}.def)
-    get_target_property(objectLib ${target} RYN_OBJECTS)
+    get_target_property(objectLibs ${target} RYN_OBJECTS)
+    set(objects "")
+    foreach(objectLib IN LISTS objectLibs)
+        list(APPEND objects "$<TARGET_OBJECTS:${objectLib}>")
+    endforeach()
     add_custom_command(TARGET ${target} PRE_LINK
         COMMAND ${CMAKE_COMMAND} -DNM=${RYN_MINGW_NM} -DOUT=${def} -DSHIPPED=${shipped}
-                "-DOBJECTS=$<TARGET_OBJECTS:${objectLib}>" -P ${PROJECT_SOURCE_DIR}/cmake/ryn-def.cmake
+                "-DOBJECTS=${objects}" -P ${PROJECT_SOURCE_DIR}/cmake/ryn-def.cmake
         VERBATIM)
     target_link_options(${target} PRIVATE -Wl,--no-undefined ${def})
 endfunction()
 
-# ryn_add_library(<Name> SOURCES ... [PUBLIC_LINKS ...] [PRIVATE_LINKS ...]
-#                 [HEADER <public header>] [PC_REQUIRES ...] [TESTING_HOOKS])
+# The build settings of a library's objects.
+function(ryn_library_objects objects)
+    ryn_target_defaults(${objects})
+    target_include_directories(${objects} PRIVATE ${PROJECT_SOURCE_DIR}/include
+                                                  ${PROJECT_SOURCE_DIR}/src)
+    target_compile_definitions(${objects} PRIVATE RYN_BUILDING_LIBRARY)
+    # Nothing may throw across the C interface; allocation failure aborts.
+    target_compile_options(${objects} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>
+                                              -ffunction-sections)
+endfunction()
+
+# ryn_add_library(<Name> SOURCES ... [TESTING_SOURCES ...] [PUBLIC_LINKS ...]
+#                 [PRIVATE_LINKS ...] [HEADER <public header>] [PC_REQUIRES ...]
+#                 [TESTING_HOOKS])
 # A shared library with hidden visibility, installed and exported as Ryn::<Name>.
-# TESTING_HOOKS: the sources define rynTesting* functions. The shipped library
-# leaves them out; when tests or benchmarks are built, a twin <Name>Testing of
-# the same objects exports them too (see ryn_use_testing_twins).
+# TESTING_SOURCES: the sources of the rynTesting* hooks and the stand-ins they
+# drive; only the testing twin <Name>Testing has them (see
+# ryn_use_testing_twins), so the shipped library is linked without them.
+# TESTING_HOOKS: the library's own SOURCES still define rynTesting* functions,
+# which a version script (cmake/ryn-shipped.map) keeps out of the shipped one.
 function(ryn_add_library name)
     cmake_parse_arguments(ARG "TESTING_HOOKS" "HEADER"
-                          "SOURCES;PUBLIC_LINKS;PRIVATE_LINKS;PC_REQUIRES;PC_LIBS" ${ARGN})
+                          "SOURCES;TESTING_SOURCES;PUBLIC_LINKS;PRIVATE_LINKS;PC_REQUIRES;PC_LIBS"
+                          ${ARGN})
     # Compiled once, linked into the library and its testing twin.
     add_library(${name}_objects OBJECT ${ARG_SOURCES})
-    ryn_target_defaults(${name}_objects)
-    target_include_directories(${name}_objects PRIVATE ${PROJECT_SOURCE_DIR}/include
-                                                       ${PROJECT_SOURCE_DIR}/src)
-    target_compile_definitions(${name}_objects PRIVATE RYN_BUILDING_LIBRARY)
-    # Nothing may throw across the C interface; allocation failure aborts.
-    target_compile_options(${name}_objects PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>
-                                                   -ffunction-sections)
+    ryn_library_objects(${name}_objects)
     target_link_libraries(${name}_objects PRIVATE ${ARG_PUBLIC_LINKS} ${ARG_PRIVATE_LINKS})
 
     set(variants ${name})
-    if(ARG_TESTING_HOOKS AND (RYN_BUILD_TESTS OR RYN_BUILD_BENCH))
+    if((ARG_TESTING_HOOKS OR ARG_TESTING_SOURCES) AND (RYN_BUILD_TESTS OR RYN_BUILD_BENCH))
         list(APPEND variants ${name}Testing)
+        if(ARG_TESTING_SOURCES)
+            add_library(${name}_testing_objects OBJECT ${ARG_TESTING_SOURCES})
+            ryn_library_objects(${name}_testing_objects)
+            target_link_libraries(${name}_testing_objects PRIVATE ${ARG_PUBLIC_LINKS}
+                                                                  ${ARG_PRIVATE_LINKS})
+        endif()
     endif()
     foreach(target IN LISTS variants)
-        add_library(${target} SHARED $<TARGET_OBJECTS:${name}_objects>)
-        set_target_properties(${target} PROPERTIES RYN_OBJECTS ${name}_objects)
+        if(target STREQUAL "${name}Testing" AND TARGET ${name}_testing_objects)
+            add_library(${target} SHARED $<TARGET_OBJECTS:${name}_objects>
+                                         $<TARGET_OBJECTS:${name}_testing_objects>)
+            set_target_properties(${target} PROPERTIES
+                                  RYN_OBJECTS "${name}_objects;${name}_testing_objects")
+        else()
+            add_library(${target} SHARED $<TARGET_OBJECTS:${name}_objects>)
+            set_target_properties(${target} PROPERTIES RYN_OBJECTS ${name}_objects)
+        endif()
         add_library(Ryn::${target} ALIAS ${target})
         target_include_directories(${target}
             PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>

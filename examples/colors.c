@@ -41,6 +41,9 @@ int main(void) {
         return 1;
     }
     rynTimerCreate(1.0f / 60.0f, NULL, drawFrame);
+    /* Between frames the loop waits for the next event or the timer, instead
+     * of taking a whole core. */
+    rynEngineSetIdle(true);
     rynEngineRun();
     return 0;
 }

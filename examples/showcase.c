@@ -321,6 +321,7 @@ int main(void) {
     if (!startUp()) {
         return 1;
     }
+    rynEngineSetIdle(true); /* rest between frames */
     rynEngineRun();
     return 0;
 }

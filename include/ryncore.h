@@ -61,6 +61,13 @@ RYN_API bool rynWindowSetUpPixelFormat(rynDeviceContext dc, uint8_t colorBits, u
 RYN_API bool rynWindowPeekMsg(rynWindowMsg* msg);
 /* True while the window is not minimised, with or without the focus. */
 RYN_API bool rynWindowIsActive(void);
+/* The idle wait (extension): returns when a platform event is queued or when
+ * the engine clock (rynSystemGetElapsedSeconds' clock, read afresh) reaches
+ * untilSeconds, whichever comes first; at once when an event is already
+ * queued or the time has passed, and never longer than one second. The event
+ * stays queued for rynWindowPeekMsg. A replay does not wait (it keeps its own
+ * pace, or none with RYN_REPLAY_FAST). */
+RYN_API void rynWindowWaitMsgUntil(float untilSeconds);
 RYN_API void rynWindowSwap(void);
 /* The size given to rynWindowCreate (800 x 600 before). */
 RYN_API int rynWindowGetWidth(void);

@@ -39,6 +39,38 @@ RYN_API void rynEngineRun(void);
 /* Requests the quit; the loop ends before its next pass. */
 RYN_API void rynEngineExit(void);
 
+/* ---- A loop the host owns (extension) ------------------------------------------
+ * For a host that owns the main loop (a browser's animation frames, an editor):
+ * after rynEngineInit it calls rynEngineRunFrame once per host frame instead of
+ * rynEngineRun, and rynEngineDeInit at the end. The passes are rynEngineRun's
+ * own (one window event, or one frame while the window is active), so a run
+ * gives the same results either way, recordings and replays included.
+ *
+ * rynEngineRunFrame runs passes until one has run a frame or there was nothing
+ * to do (no event queued and the window not active), then returns: true while
+ * the game goes on, false once rynEngineExit was requested (or a replay ended);
+ * it then runs nothing more.
+ *
+ * rynEngineDeInit stops every subsystem in rynEngineRun's order and returns the
+ * exit status rynEngineRun would have ended the process with (0, or 1 after a
+ * diverged replay), without ending the process. A second call only returns the
+ * status. The engine starts once per process: nothing may be called after it
+ * but rynEngineDeInit. */
+RYN_API bool rynEngineRunFrame(void);
+RYN_API int rynEngineDeInit(void);
+
+/* ---- The idle loop (extension) -------------------------------------------------
+ * By default the loop never waits: with no event queued it runs a frame at once,
+ * pass after pass. rynEngineSetIdle(true) makes each pass that finds no event
+ * wait first for the next event or until the next running timer is due
+ * (rynTimerGetNextDue), and at most 1/60 s, so the game's loop callback (and
+ * every timer of delay 0, such as the scheduled manager's) still runs at least
+ * 60 times a second. Timers fire when due either way; a frame
+ * that an event woke early finds nothing due. The loop callback runs less
+ * often, so input read only there sees fewer polls: a key pressed and released
+ * between two polls is not seen. False by default; may be called at any time. */
+RYN_API void rynEngineSetIdle(bool idle);
+
 /* Heap keeping (extension). The GL driver allocates and frees several
  * megabytes on every frame; by default the C library then hands the top of
  * the heap back to the system and takes it again on the next frame, page

@@ -115,6 +115,13 @@ RYN_API void rynTimerStop(int timerID);
 RYN_API bool rynTimerIsRunning(int timerID);
 RYN_API void rynTimerUpdateDelaySeconds(int timerID, float delaySeconds);
 RYN_API void rynTimerTick(float seconds);
+/* When the next timer is due (extension): the engine time, as rynTimerTick
+ * takes it, at which the first running timer with a delay fires next (its last
+ * firing plus its delay; a time already past when it is due), or a negative
+ * value when no such timer runs. Timers of delay 0 fire on every tick, so they
+ * wait for none. For a loop that waits instead of spinning (rynEngineSetIdle). It
+ * walks the timers' list, so it is not for a timer's callback. */
+RYN_API float rynTimerGetNextDue(void);
 
 /* ---- Intersection tests ---------------------------------------------------- */
 /* A closed polygon: count points, edges from each point to the next and back to the first. */

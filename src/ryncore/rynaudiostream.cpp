@@ -1,15 +1,7 @@
 // The sound layer's streams: long sounds read from their header at creation
 // and decoded through libsndfile a little ahead of each play, on one worker
 // thread per system (see rynaudiostream_internal.h).
-#include <fcntl.h>
 #include <sndfile.h>
-#include <sys/stat.h>
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "ryncore/platform/rynplatform_internal.h"
 #include "ryncore/rynaudiomix_internal.h"
 #include "ryncore/rynaudiostream_internal.h"
 
@@ -77,61 +70,7 @@ sf_count_t viewLength(void* user) {
 
 // A read at an offset that leaves nothing to share between reads: the
 // streams of one file read its descriptor at their own offsets.
-int64_t readAt(int fd, void* data, size_t bytes, int64_t offset) {
-#ifdef _WIN32
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
-    DWORD got = 0;
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-    if (!ReadFile(handle, data, static_cast<DWORD>(bytes), &got, &at)) {
-        return -1; // at the end too (ERROR_HANDLE_EOF)
-    }
-    return got;
-#else
-    return pread(fd, data, bytes, offset);
-#endif
-}
-
-// The file's size now, or -1.
-int64_t fileSize(int fd) {
-#ifdef _WIN32
-    struct _stat64 st;
-    return _fstat64(fd, &st) == 0 ? st.st_size : -1;
-#else
-    struct stat st;
-    return fstat(fd, &st) == 0 ? st.st_size : -1;
-#endif
-}
-
-// A second descriptor of the file, not inherited by child processes.
-int duplicate(int fd) {
-#ifdef _WIN32
-    return _dup(fd);
-#else
-    return fcntl(fd, F_DUPFD_CLOEXEC, 0);
-#endif
-}
-
-#ifdef _WIN32
-// A read at an offset moves a Windows file's position, where pread leaves it:
-// the position is put back for the whole-file decode that reads from it.
-class PositionKept {
-  public:
-    explicit PositionKept(int fd) : fd_(fd), at_(_lseeki64(fd, 0, SEEK_CUR)) {}
-    ~PositionKept() {
-        if (at_ >= 0) {
-            _lseeki64(fd_, at_, SEEK_SET);
-        }
-    }
-    PositionKept(const PositionKept&) = delete;
-    PositionKept& operator=(const PositionKept&) = delete;
-
-  private:
-    int fd_;
-    int64_t at_;
-};
-#endif
+using ryn::platform::readAt;
 
 sf_count_t viewSeek(sf_count_t offset, int whence, void* user) {
     auto* view = static_cast<FileView*>(user);
@@ -254,7 +193,7 @@ bool restartDecoder(Stream& stream) {
     SF_INFO info;
     // The file as it is now: one cut short since shows as changed at once.
     stream.view.fd = source.fd;
-    const int64_t size = fileSize(source.fd);
+    const int64_t size = ryn::platform::fileSize(source.fd);
     stream.view.size = size >= 0 ? size : source.fileBytes;
     stream.decoder = openView(&stream.view, &info);
     if (stream.decoder == nullptr) {
@@ -541,17 +480,16 @@ namespace ryn::audio {
 
 StreamSource::~StreamSource() {
     if (fd >= 0) {
-        close(fd);
+        ryn::platform::closeFile(fd);
     }
 }
 
 Result probeStream(std::FILE* file, const char* label, bool loop, int outputRate,
                    std::shared_ptr<StreamSource>* source) {
     source->reset();
-#ifdef _WIN32
-    const PositionKept kept(fileno(file));
-#endif
-    const int64_t size = fileSize(fileno(file));
+    // The whole-file decode reads on from where the probe found the position.
+    const ryn::platform::KeptPosition kept(fileno(file));
+    const int64_t size = ryn::platform::fileSize(fileno(file));
     if (size < 0) {
         return Result::Ok; // the whole decode says what is wrong
     }
@@ -572,7 +510,7 @@ Result probeStream(std::FILE* file, const char* label, bool loop, int outputRate
         return Result::Ok;
     }
     auto made = std::make_shared<StreamSource>();
-    made->fd = duplicate(fileno(file));
+    made->fd = ryn::platform::duplicateFile(fileno(file));
     if (made->fd < 0) {
         return Result::FileBad;
     }

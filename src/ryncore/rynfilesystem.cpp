@@ -6,17 +6,8 @@
 #include "rynutil.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
-#include <dirent.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +17,7 @@
 #include <vector>
 
 #include "common/rynassert.h"
+#include "ryncore/platform/rynplatform_internal.h"
 #include "ryncore/rynfilesystem_internal.h"
 
 namespace {
@@ -34,17 +26,7 @@ namespace {
 // extension matches no filter.
 constexpr size_t kMaxExtension = 9;
 
-#ifdef _WIN32
-// Windows' word for "not inherited by child processes".
-#define O_CLOEXEC _O_NOINHERIT
-#else
-// Folders passed through on a walk are only searched, never read.
-#ifdef O_PATH
-constexpr int kWalkFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-#else
-constexpr int kWalkFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-#endif
-#endif
+using ryn::platform::Folder;
 
 struct State {
     char* workingPath = nullptr;
@@ -99,204 +81,8 @@ bool listsBefore(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-#ifdef _WIN32
-// Windows has no descriptors of folders: a folder is its path, ending in '/'
-// (empty for the current folder), and names are looked up below it. Texts
-// are UTF-8 here and UTF-16 for the system.
-class Folder {
-  public:
-    Folder() = default;
-    explicit Folder(std::string path) : path_(std::move(path)) {}
-
-    std::string pathOf(const char* name) const { return path_ + name; }
-
-  private:
-    std::string path_;
-};
-
-std::wstring wide(const std::string& text) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring out(n > 0 ? n : 1, L'\0');
-    if (n > 0) {
-        MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, out.data(), n);
-    }
-    out.resize(std::wcslen(out.c_str()));
-    return out;
-}
-
-std::string narrow(const wchar_t* text) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(n > 0 ? n : 1, '\0');
-    if (n > 0) {
-        WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
-    }
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
-
-// A path as the system takes it. Windows' calls refuse a path of MAX_PATH
-// characters or more unless it is in the long form ("\\?\C:\..."), which
-// must be whole: absolute, '\' only, no "." or "..". Shorter paths go as
-// they are.
-std::wstring systemPath(const std::string& path) {
-    std::wstring text = wide(path);
-    if (text.size() < MAX_PATH) {
-        return text;
-    }
-    const DWORD size = GetFullPathNameW(text.c_str(), 0, nullptr, nullptr);
-    std::wstring full(size > 0 ? size : 1, L'\0');
-    const DWORD length = GetFullPathNameW(text.c_str(), size, full.data(), nullptr);
-    if (length == 0 || length >= size) {
-        return text;
-    }
-    full.resize(length);
-    if (full.compare(0, 4, L"\\\\?\\") == 0) {
-        return full;
-    }
-    if (full.compare(0, 2, L"\\\\") == 0) { // a share: \\server\share\...
-        return L"\\\\?\\UNC\\" + full.substr(2);
-    }
-    return L"\\\\?\\" + full;
-}
-
-// 1: a folder, 0: something else, -1: nothing there (errno says why).
-int kindAt(const Folder& folder, const char* name) {
-    struct _stat64 st;
-    if (_wstat64(systemPath(folder.pathOf(name)).c_str(), &st) != 0) {
-        return -1;
-    }
-    return (st.st_mode & _S_IFDIR) != 0 ? 1 : 0;
-}
-
-bool isRegularAt(const Folder& folder, const char* name) {
-    struct _stat64 st;
-    return _wstat64(systemPath(folder.pathOf(name)).c_str(), &st) == 0 &&
-           (st.st_mode & _S_IFREG) != 0;
-}
-
-// The names in a folder, "." and ".." included; false when it cannot be read.
-bool readFolder(const Folder& at, const char* name, std::vector<std::string>& names) {
-    WIN32_FIND_DATAW entry;
-    const HANDLE find = FindFirstFileW(systemPath(at.pathOf(name) + "/*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    do {
-        names.push_back(narrow(entry.cFileName));
-    } while (FindNextFileW(find, &entry));
-    const bool whole = GetLastError() == ERROR_NO_MORE_FILES;
-    FindClose(find);
-    return whole;
-}
-
-bool openFolder(const Folder& at, const std::string& name, Folder& next) {
-    if (kindAt(at, name.c_str()) != 1) {
-        return false;
-    }
-    next = Folder(at.pathOf(name.c_str()) + "/");
-    return true;
-}
-
-// False for a folder, or when the descriptor cannot be asked.
-bool isFileDescriptor(int fd) {
-    struct _stat64 st;
-    return _fstat64(fd, &st) == 0 && (st.st_mode & _S_IFDIR) == 0;
-}
-
-int openAt(const Folder& at, const char* name, int flags) {
-    return _wopen(systemPath(at.pathOf(name)).c_str(), flags | _O_BINARY, _S_IREAD | _S_IWRITE);
-}
-#else
-// A folder open for walking (or the current folder), closed when dropped.
-class Folder {
-  public:
-    Folder() = default;
-    explicit Folder(int fd) : fd_(fd) {}
-    Folder(Folder&& other) noexcept : fd_(std::exchange(other.fd_, AT_FDCWD)) {}
-    Folder& operator=(Folder&& other) noexcept {
-        if (this != &other) {
-            release();
-            fd_ = std::exchange(other.fd_, AT_FDCWD);
-        }
-        return *this;
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    ~Folder() { release(); }
-
-    int fd() const { return fd_; }
-
-  private:
-    void release() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-        fd_ = AT_FDCWD;
-    }
-
-    int fd_ = AT_FDCWD;
-};
-
-int kindAt(const Folder& folder, const char* name) {
-    struct stat st;
-    if (fstatat(folder.fd(), name, &st, 0) != 0) {
-        return -1;
-    }
-    return S_ISDIR(st.st_mode) ? 1 : 0;
-}
-
-bool isRegularAt(const Folder& folder, const char* name) {
-    struct stat st;
-    return fstatat(folder.fd(), name, &st, 0) == 0 && S_ISREG(st.st_mode);
-}
-
-// The names in a folder, "." and ".." included; false when it cannot be read.
-bool readFolder(const Folder& at, const char* name, std::vector<std::string>& names) {
-    const int fd = openat(at.fd(), name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    DIR* dir = fdopendir(fd);
-    if (dir == nullptr) {
-        close(fd);
-        return false;
-    }
-    bool failed = false;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = readdir(dir);
-        if (entry == nullptr) {
-            failed = errno != 0;
-            break;
-        }
-        names.emplace_back(entry->d_name);
-    }
-    closedir(dir);
-    return !failed;
-}
-
-bool openFolder(const Folder& at, const std::string& name, Folder& next) {
-    const int fd = openat(at.fd(), name.c_str(), kWalkFlags);
-    if (fd < 0) {
-        return false;
-    }
-    next = Folder(fd);
-    return true;
-}
-
-// False for a folder, or when the descriptor cannot be asked.
-bool isFileDescriptor(int fd) {
-    struct stat st;
-    return fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-int openAt(const Folder& at, const char* name, int flags) {
-    return openat(at.fd(), name, flags, 0666);
-}
-#endif
-
 bool hasKind(const Folder& folder, const char* name, bool needDirectory) {
-    const int kind = kindAt(folder, name);
+    const int kind = folder.kindOf(name);
     return kind == 1 || (kind == 0 && !needDirectory);
 }
 
@@ -307,7 +93,7 @@ bool findIgnoringCase(const Folder& folder, const std::string& name, bool needDi
                       std::string& found) {
     std::vector<std::string> entries;
     // Only a listing read whole would be right; a part of one finds less.
-    readFolder(folder, ".", entries);
+    folder.list(".", entries);
     found.clear();
     bool any = false;
     for (const std::string& entry : entries) {
@@ -343,32 +129,14 @@ struct Location {
 Location locate(std::string path, bool wantDirectory) {
     std::replace(path.begin(), path.end(), '\\', '/');
     Location at;
+    // The root, a drive, or the current folder.
     size_t pos = 0;
-#ifdef _WIN32
-    // A drive ("C:/"), or the current drive's root ("/"); a drive without a
-    // separator ("C:x") is that drive's current folder.
-    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
-        pos = path.size() >= 3 && path[2] == '/' ? 3 : 2;
-        at.folder = Folder(path.substr(0, pos));
-        at.path = path.substr(0, pos);
-    } else if (!path.empty() && path[0] == '/') {
-        at.folder = Folder("/");
-        at.path = "/";
-        pos = 1;
+    if (!Folder::start(path, at.folder, pos)) {
+        at.name = path; // opened as given
+        at.path = path;
+        return at;
     }
-#else
-    if (!path.empty() && path[0] == '/') {
-        const int root = open("/", kWalkFlags);
-        if (root < 0) {
-            at.name = path; // absolute: opened as given
-            at.path = path;
-            return at;
-        }
-        at.folder = Folder(root);
-        at.path = "/";
-        pos = 1;
-    }
-#endif
+    at.path = path.substr(0, pos);
     for (;;) {
         const size_t end = path.find('/', pos);
         const bool last = end == std::string::npos;
@@ -391,7 +159,7 @@ Location locate(std::string path, bool wantDirectory) {
         }
         if (!part.empty()) {
             Folder next;
-            if (!openFolder(at.folder, part, next)) {
+            if (!at.folder.open(part, next)) {
                 at.name = path.substr(pos);
                 at.path += at.name;
                 return at;
@@ -436,7 +204,7 @@ bool openFlags(const char* mode, int& flags) {
         } else if (*m == 'x') {
             flags |= O_EXCL;
         } else if (*m == 'e') {
-            flags |= O_CLOEXEC;
+            flags |= ryn::platform::kNoInherit;
         }
     }
     return true;
@@ -475,39 +243,16 @@ void reportNoWorkingPath() {
 extern "C" {
 
 bool rynFileSystemInit(void) {
-#ifdef _WIN32
-    // As Windows spells it ("C:\\Games\\Vesk"); resource paths made from it
-    // use '/' throughout. Asked of the system itself: the C library's
-    // _wgetcwd may give up on a folder of MAX_PATH characters or more.
-    std::wstring folder(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
-        if (length == 0) {
-            state.workingPathError = GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? ENOMEM : ENOENT;
-            return false;
-        }
-        if (length < folder.size()) {
-            folder.resize(length);
-            break;
-        }
-        folder.resize(length); // too small: the length asked for, terminator included
-    }
-    const std::string text = narrow(folder.c_str());
-    retire(state.workingPath);
-    state.workingPath = rynStringConcat("", text.c_str());
-#else
-    std::vector<char> folder(256);
-    // getcwd fails (ERANGE) rather than truncate a longer folder.
-    while (getcwd(folder.data(), folder.size()) == nullptr) {
-        if (errno != ERANGE) {
-            state.workingPathError = errno;
-            return false;
-        }
-        folder.resize(folder.size() * 2);
+    // As the system spells it ("C:\\Games\\Vesk" on Windows); resource paths
+    // made from it use '/' throughout.
+    std::string folder;
+    int error = 0;
+    if (!ryn::platform::workingFolder(folder, error)) {
+        state.workingPathError = error;
+        return false;
     }
     retire(state.workingPath);
-    state.workingPath = rynStringConcat("", folder.data());
-#endif
+    state.workingPath = rynStringConcat("", folder.c_str());
     state.workingPathError = 0;
     return true;
 }
@@ -544,19 +289,19 @@ FILE* rynFileSystemOpenFile(const char* name, const char* mode) {
         return nullptr;
     }
     const Location at = locate(path, false);
-    const int fd = openAt(at.folder, at.name.c_str(), flags);
+    const int fd = at.folder.openFile(at.name.c_str(), flags);
     if (fd < 0) {
         return nullptr;
     }
     // A folder opens for reading here; it is not a file, so it is refused.
-    if (!isFileDescriptor(fd)) {
-        close(fd);
+    if (!ryn::platform::isFileDescriptor(fd)) {
+        ryn::platform::closeFile(fd);
         errno = EISDIR;
         return nullptr;
     }
     FILE* file = fdopen(fd, mode);
     if (file == nullptr) {
-        close(fd);
+        ryn::platform::closeFile(fd);
     }
     return file;
 }
@@ -573,7 +318,7 @@ void rynFileSystemQueryFiles(const char* folder, int listID, const char* filter)
     const Location at = locate(path, true);
     std::vector<std::string> entries;
     // A listing cut short by an error adds nothing rather than part of it.
-    if (!readFolder(at.folder, at.name.c_str(), entries)) {
+    if (!at.folder.list(at.name.c_str(), entries)) {
         return;
     }
     std::vector<std::string> names;
@@ -612,7 +357,7 @@ bool isRegularFile(const char* name) {
         return false;
     }
     const Location at = locate(path, false);
-    return isRegularAt(at.folder, at.name.c_str());
+    return at.folder.isRegular(at.name.c_str());
 }
 
 void reportOpenFailure(const char* name) {
@@ -630,7 +375,7 @@ void reportOpenFailure(const char* name) {
     }
     const Location at = locate(path, false);
     const char* reason = std::strerror(openError);
-    const int kind = kindAt(at.folder, at.name.c_str());
+    const int kind = at.folder.kindOf(at.name.c_str());
     if (kind < 0) {
         reason = std::strerror(errno);
     } else if (kind == 1) {

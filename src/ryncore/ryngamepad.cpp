@@ -1,19 +1,19 @@
-// Gamepads through SDL's game-controller layer: each pad holds a slot from
-// the moment it is seen until it is pulled out, and is read by polling like
-// the keyboard and mouse.
+// Gamepads: the engine's rules over the platform's pads (the dead zone, the
+// foreground rule, the record's fields); each pad keeps the slot the
+// platform gave it, and is read by polling like the keyboard and mouse.
 #include "ryncore.h"
 
-#include <SDL.h>
+#include <SDL_gamecontroller.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
 #include "common/rynassert.h"
 #include "ryncore/ryngamepad_internal.h"
-#include "ryncore/rynplatformfeed_internal.h"
+#include "ryncore/platform/rynplatform_internal.h"
+#include "ryncore/platform/rynplatformfeed_internal.h"
 
 namespace {
 
@@ -21,116 +21,22 @@ namespace {
 // let an idle vehicle creep, much more makes fine aiming sluggish.
 constexpr float kDefaultDeadZone = 0.2f;
 
-// SDL's axes reach 32767 one way and -32768 the other.
-constexpr float kAxisFull = 32767.0f;
-
-struct Slot {
-    SDL_GameController* pad = nullptr; // null: the slot is free
-    SDL_JoystickID id = -1;
-};
-
 struct State {
-    bool opened = false;     // SDL's controller subsystem, started by the first gamepad call
-    std::vector<Slot> slots; // by index; no free slot at the end
     float deadZone = kDefaultDeadZone;
 } state;
 
-// The pads' own events would reach the game through rynWindowPeekMsg as
-// messages it never had; the module polls instead.
-void ignorePadEvents() {
-    for (Uint32 type = SDL_JOYAXISMOTION; type < SDL_FINGERDOWN; ++type) {
-        SDL_EventState(type, SDL_IGNORE);
-    }
-}
+using ryn::platform::PadRead;
 
-bool open() {
-    if (state.opened) {
-        return true;
-    }
-    // The foreground rule is applied here, with the tests' fake focus; SDL's
-    // own would freeze the pads whenever SDL sees no focused window.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    ignorePadEvents();
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        return false;
-    }
-    ignorePadEvents(); // also drops what the start-up queued
-    state.opened = true;
-    return true;
-}
-
-bool holds(SDL_JoystickID id) {
-    return std::any_of(state.slots.begin(), state.slots.end(),
-                       [id](const Slot& slot) { return slot.pad != nullptr && slot.id == id; });
-}
-
-void place(SDL_GameController* pad, SDL_JoystickID id) {
-    for (Slot& slot : state.slots) {
-        if (slot.pad == nullptr) {
-            slot = Slot{pad, id};
-            return;
-        }
-    }
-    state.slots.push_back(Slot{pad, id});
-}
-
-// Brings the pads' state and the slots up to date: pulled pads free their
-// slots first, so a pad swapped in the same moment can take one of them.
-void refresh() {
-    SDL_GameControllerUpdate();
-    for (Slot& slot : state.slots) {
-        if (slot.pad != nullptr && !SDL_GameControllerGetAttached(slot.pad)) {
-            SDL_GameControllerClose(slot.pad);
-            slot = Slot{};
-        }
-    }
-    bool added = false;
-    const int devices = SDL_NumJoysticks();
-    for (int device = 0; device < devices; ++device) {
-        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
-        if (id < 0 || holds(id) || !SDL_IsGameController(device)) {
-            continue;
-        }
-        SDL_GameController* pad = SDL_GameControllerOpen(device);
-        if (pad != nullptr) {
-            place(pad, id);
-            added = true;
-        }
-    }
-    while (!state.slots.empty() && state.slots.back().pad == nullptr) {
-        state.slots.pop_back();
-    }
-    if (added) {
-        SDL_GameControllerUpdate(); // a new pad's first read is its current state
-    }
-}
-
-// Pads are there only while the devices are bound; the first call opens them.
+// Pads are there only while the devices are bound.
 bool ready() {
-    if (!ryn::input::isBound() || !open()) {
-        return false;
-    }
-    refresh();
-    return true;
-}
-
-SDL_GameController* padAt(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= state.slots.size()) {
-        return nullptr;
-    }
-    return state.slots[static_cast<size_t>(index)].pad;
-}
-
-float axis(SDL_GameController* pad, SDL_GameControllerAxis which) {
-    return std::max(-1.0f, static_cast<float>(SDL_GameControllerGetAxis(pad, which)) / kAxisFull);
+    return ryn::input::isBound() && ryn::platform::padsRefresh();
 }
 
 // The radial dead zone: the direction is kept, the distance rescaled from
 // the dead zone's edge (0) to full tilt (1).
-void readStick(SDL_GameController* pad, SDL_GameControllerAxis xAxis, SDL_GameControllerAxis yAxis,
-               float* x, float* y) {
-    const float rawX = axis(pad, xAxis);
-    const float rawY = -axis(pad, yAxis); // SDL's y grows downward
+void readStick(const PadRead& pad, int xAxis, int yAxis, float* x, float* y) {
+    const float rawX = pad.axes[xAxis];
+    const float rawY = -pad.axes[yAxis]; // the system's y grows downward
     const float distance = std::sqrt(rawX * rawX + rawY * rawY);
     if (distance <= state.deadZone) {
         *x = 0.0f;
@@ -142,8 +48,8 @@ void readStick(SDL_GameController* pad, SDL_GameControllerAxis xAxis, SDL_GameCo
     *y = rawY * scaled / distance;
 }
 
-uint8_t button(SDL_GameController* pad, SDL_GameControllerButton which) {
-    return SDL_GameControllerGetButton(pad, which) != 0 ? 128 : 0;
+uint8_t button(const PadRead& pad, int which) {
+    return pad.buttons[which] ? 128 : 0;
 }
 
 // Cut to fit without splitting a UTF-8 character.
@@ -161,15 +67,15 @@ void copyName(const char* name, char (&out)[sizeof rynGamepadState::name]) {
     out[length] = '\0';
 }
 
-rynGamepadState readPad(SDL_GameController* pad) {
+rynGamepadState readPad(const PadRead& pad) {
     rynGamepadState read{};
     read.connected = true;
-    copyName(SDL_GameControllerName(pad), read.name);
+    copyName(pad.name, read.name);
     readStick(pad, SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, &read.leftX, &read.leftY);
     readStick(pad, SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY, &read.rightX,
               &read.rightY);
-    read.leftTrigger = std::max(0.0f, axis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
-    read.rightTrigger = std::max(0.0f, axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+    read.leftTrigger = std::max(0.0f, pad.axes[SDL_CONTROLLER_AXIS_TRIGGERLEFT]);
+    read.rightTrigger = std::max(0.0f, pad.axes[SDL_CONTROLLER_AXIS_TRIGGERRIGHT]);
     read.buttonA = button(pad, SDL_CONTROLLER_BUTTON_A);
     read.buttonB = button(pad, SDL_CONTROLLER_BUTTON_B);
     read.buttonX = button(pad, SDL_CONTROLLER_BUTTON_X);
@@ -188,11 +94,11 @@ rynGamepadState readPad(SDL_GameController* pad) {
     return read;
 }
 
-Uint16 motor(float strength) {
+uint16_t motor(float strength) {
     if (!(strength > 0.0f)) { // NaN too
         return 0;
     }
-    return static_cast<Uint16>(std::lround(std::min(strength, 1.0f) * 65535.0f));
+    return static_cast<uint16_t>(std::lround(std::min(strength, 1.0f) * 65535.0f));
 }
 
 void listenPad(int index, rynGamepadState* gamepad) {
@@ -200,41 +106,34 @@ void listenPad(int index, rynGamepadState* gamepad) {
     if (!ready() || !ryn::input::inFront()) {
         return;
     }
-    SDL_GameController* pad = padAt(index);
-    *gamepad = pad != nullptr ? readPad(pad) : rynGamepadState{};
+    PadRead pad;
+    *gamepad = ryn::platform::padRead(index, &pad) ? readPad(pad) : rynGamepadState{};
 }
 
 } // namespace
 
+int32_t ryn::gamepad::liveCount() {
+    return ready() ? ryn::platform::padCount() : 0;
+}
+
+void ryn::gamepad::liveListen(int index, rynGamepadState* gamepad) {
+    listenPad(index, gamepad);
+}
+
 void ryn::gamepad::shutDown() {
-    for (Slot& slot : state.slots) {
-        if (slot.pad != nullptr) {
-            SDL_GameControllerClose(slot.pad);
-        }
-    }
-    if (state.opened) {
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
+    ryn::platform::padsClose();
     state = State{};
 }
 
 extern "C" {
 
 int rynInputGetGamepadCount(void) {
-    int32_t count = 0;
-    if (!ryn::feed::playing() && ready()) {
-        count = static_cast<int32_t>(state.slots.size());
-    }
-    ryn::feed::pass(RYN_PLATFORM_PAD_COUNT, count);
-    return count;
+    return ryn::feed::reads().padCount();
 }
 
 void rynInputListenGamepad(int index, rynGamepadState* gamepad) {
     RYN_ASSERT(gamepad != NULL);
-    if (!ryn::feed::playing()) {
-        listenPad(index, gamepad);
-    }
-    ryn::feed::pass(RYN_PLATFORM_PAD, *gamepad);
+    ryn::feed::reads().pad(index, gamepad);
 }
 
 void rynInputSetGamepadDeadZone(float deadZone) {
@@ -246,16 +145,12 @@ bool rynInputRumbleGamepad(int index, float low, float high, int milliseconds) {
     if (!ready()) {
         return false;
     }
-    SDL_GameController* pad = padAt(index);
-    if (pad == nullptr) {
-        return false;
-    }
-    // SDL reads a zero duration as "until told otherwise".
+    // A zero duration reads as "until told otherwise": no duration stops.
     if (milliseconds <= 0) {
-        return SDL_GameControllerRumble(pad, 0, 0, 0) == 0;
+        return ryn::platform::padRumble(index, 0, 0, 0);
     }
-    return SDL_GameControllerRumble(pad, motor(low), motor(high),
-                                    static_cast<Uint32>(milliseconds)) == 0;
+    return ryn::platform::padRumble(index, motor(low), motor(high),
+                                    static_cast<uint32_t>(milliseconds));
 }
 
 } // extern "C"

@@ -3,6 +3,10 @@
 #ifndef RYN_RYNCORE_GAMEPAD_INTERNAL_H
 #define RYN_RYNCORE_GAMEPAD_INTERNAL_H
 
+#include <cstdint>
+
+#include "ryncore.h"
+
 namespace ryn::input {
 
 // Whether rynInputInit has bound the devices to a window (until rynInputDeInit).
@@ -14,8 +18,13 @@ bool inFront();
 
 namespace ryn::gamepad {
 
-// Closes every pad and SDL's controller subsystem if a gamepad call opened
-// it, and forgets the dead zone; rynInputDeInit calls it.
+// The live answers of rynInputGetGamepadCount and rynInputListenGamepad
+// (what a recording keeps, and a replay stands in for).
+int32_t liveCount();
+void liveListen(int index, rynGamepadState* gamepad);
+
+// Closes every pad (and the platform's pad layer if a gamepad call opened
+// it), and forgets the dead zone; rynInputDeInit calls it.
 void shutDown();
 
 } // namespace ryn::gamepad

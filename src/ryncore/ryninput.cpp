@@ -1,23 +1,17 @@
-// Polled keyboard and mouse. Keys come from SDL's keyboard state, each field
-// of the record reading the SDL scancode the key table (rynkeys.def) gives it;
-// the cursor is asked from the X server (or Windows) each time (SDL's own position is
-// clamped to the window and SDL's global position does not follow synthetic
-// pointer motion).
+// Polled keyboard and mouse: the engine's rules (the window and its focus,
+// the first read back in front, capture, the Yen key, pointer deltas) over
+// the platform's key states and pointer. Each field of the keyboard record
+// reads the SDL scancode the key table (rynkeys.def) gives it.
 #include "ryncore.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#ifdef _WIN32
-// SDL_syswm.h brings windows.h, whose macros clash with the key names.
-#undef DELETE
-#endif
 
 #include <cstddef>
 #include <cstdint>
 
+#include "ryncore/platform/rynplatform_internal.h"
+#include "ryncore/platform/rynplatformfeed_internal.h"
 #include "ryncore/ryngamepad_internal.h"
-#include "ryncore/rynplatformfeed_internal.h"
-#include "ryncore/ryntesting.h"
 #include "ryncore/rynwindow_internal.h"
 
 namespace {
@@ -55,35 +49,6 @@ constexpr bool rowsAscendByPcCode() {
 }
 static_assert(rowsAscendByPcCode(), "key table rows out of key code order");
 
-// What tests put in place of the platform.
-struct FakeInput {
-    bool keyboard = false;
-    bool keys[SDL_NUM_SCANCODES] = {};
-    bool mouse = false;
-    int x = 0;
-    int y = 0;
-    uint32_t buttons = 0;
-    int readX = 0; // position at the previous read, for the device movement
-    int readY = 0;
-    bool focusSet = false;
-    bool focused = false;
-};
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-// The pointer is asked from X itself where SDL draws through X11 (its own
-// state misses moves made through XTest); elsewhere SDL's state is the answer.
-#define RYN_X11_POINTER 1
-// XQueryPointer, found in the X library SDL has loaded.
-using QueryPointerFn = Bool (*)(Display*, Window, Window*, Window*, int*, int*, int*, int*,
-                                unsigned int*);
-#endif
-#if defined(_WIN32)
-// Likewise asked from Windows itself: SDL's state follows the window's
-// messages, which come after the pointer has moved and stop at the window's
-// edges.
-#define RYN_WIN32_POINTER 1
-#endif
-
 struct State {
     // The window the keyboard and mouse are read from (its SDL id, 0 while
     // rynInputInit has found none).
@@ -95,14 +60,6 @@ struct State {
     // The cursor at the previous read, from the drawable area's bottom-left.
     float previousX = 0.0f;
     float previousY = 0.0f;
-#ifdef RYN_X11_POINTER
-    // Where the cursor is asked from.
-    void* x11Library = nullptr;
-    QueryPointerFn queryPointer = nullptr;
-    Display* xDisplay = nullptr;
-    Window xWindow = 0;
-#endif
-    FakeInput fake;
     // Set by a tool layer over the game (a console) while it takes the input.
     bool keyboardCaptured = false;
     bool mouseCaptured = false;
@@ -123,7 +80,7 @@ bool inForeground() {
     if (w == nullptr) {
         return false;
     }
-    return state.fake.focusSet ? state.fake.focused : SDL_GetKeyboardFocus() == w;
+    return ryn::platform::system().hasFocus(w);
 }
 
 enum class Read { Fresh, BackInFront, Failed };
@@ -142,115 +99,23 @@ Read readDevice(bool& inFront) {
     return Read::Fresh;
 }
 
-bool keyDown(const Uint8* keys, SDL_Scancode scancode) {
-    if (scancode == SDL_SCANCODE_UNKNOWN) {
-        return false;
-    }
-    return state.fake.keyboard ? state.fake.keys[scancode] : keys[scancode] != 0;
-}
-
 // Every field from its key's scancode: 128 while held, else 0.
 rynKeyboardState readKeys() {
-    const Uint8* keys = state.fake.keyboard ? nullptr : SDL_GetKeyboardState(nullptr);
+    bool keys[ryn::platform::kScancodes];
+    ryn::platform::system().keys(keys);
+    auto down = [&keys](int scancode) {
+        if (scancode == SDL_SCANCODE_UNKNOWN) {
+            return false;
+        }
+        const int alias = ryn::platform::aliasScancode(scancode);
+        return keys[scancode] || (alias != 0 && keys[alias]);
+    };
     rynKeyboardState read;
 #define RYN_KEY_ROW(field, key, pcCode, keyCode, scancode)                                         \
-    read.field = keyDown(keys, SDL_SCANCODE_##scancode) ? 128 : 0;
+    read.field = down(SDL_SCANCODE_##scancode) ? 128 : 0;
 #define RYN_KEY_AGAIN(field, key) read.field = read.key;
 #include "ryncore/rynkeys.def"
-#ifdef _WIN32
-    // SDL reports the mute key of a Windows keyboard as AUDIOMUTE, X11's as MUTE.
-    if (keyDown(keys, SDL_SCANCODE_AUDIOMUTE)) {
-        read.MUTE = 128;
-    }
-#endif
     return read;
-}
-
-void findPointerQuery([[maybe_unused]] SDL_Window* w) {
-#ifdef RYN_X11_POINTER
-    state.xDisplay = nullptr;
-    state.xWindow = 0;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(w, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return;
-    }
-    state.xDisplay = info.info.x11.display;
-    state.xWindow = info.info.x11.window;
-    if (state.x11Library == nullptr) {
-        state.x11Library = SDL_LoadObject("libX11.so.6");
-    }
-    if (state.x11Library != nullptr && state.queryPointer == nullptr) {
-        state.queryPointer =
-            reinterpret_cast<QueryPointerFn>(SDL_LoadFunction(state.x11Library, "XQueryPointer"));
-    }
-#endif
-}
-
-struct Pointer {
-    bool read;
-    int x; // from the drawable area's top-left corner
-    int y;
-    uint32_t buttons; // SDL button mask
-};
-
-Pointer readPointer() {
-    const FakeInput& fake = state.fake;
-    if (fake.mouse) {
-        return {true, fake.x, fake.y, fake.buttons};
-    }
-#ifdef RYN_X11_POINTER
-    if (state.queryPointer != nullptr && state.xDisplay != nullptr) {
-        Window root;
-        Window child;
-        int rootX;
-        int rootY;
-        int x = 0;
-        int y = 0;
-        unsigned int mask = 0;
-        const bool sameScreen = state.queryPointer(state.xDisplay, state.xWindow, &root, &child,
-                                                   &rootX, &rootY, &x, &y, &mask) != 0;
-        const uint32_t buttons = ((mask & Button1Mask) != 0 ? SDL_BUTTON_LMASK : 0) |
-                                 ((mask & Button2Mask) != 0 ? SDL_BUTTON_MMASK : 0) |
-                                 ((mask & Button3Mask) != 0 ? SDL_BUTTON_RMASK : 0);
-        return {sameScreen, x, y, buttons};
-    }
-#endif
-#ifdef RYN_WIN32_POINTER
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    SDL_Window* w = boundWindow();
-    POINT at;
-    if (w != nullptr && SDL_GetWindowWMInfo(w, &info) == SDL_TRUE &&
-        info.subsystem == SDL_SYSWM_WINDOWS && GetCursorPos(&at) != 0 &&
-        ScreenToClient(info.info.win.window, &at) != 0) {
-        // The buttons as the user holds them, swapped as the system swaps them.
-        const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
-        auto held = [](int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; };
-        const uint32_t heldButtons =
-            (held(swapped ? VK_RBUTTON : VK_LBUTTON) ? SDL_BUTTON_LMASK : 0) |
-            (held(VK_MBUTTON) ? SDL_BUTTON_MMASK : 0) |
-            (held(swapped ? VK_LBUTTON : VK_RBUTTON) ? SDL_BUTTON_RMASK : 0);
-        return {true, static_cast<int>(at.x), static_cast<int>(at.y), heldButtons};
-    }
-#endif
-    int x = 0;
-    int y = 0;
-    const Uint32 buttons = SDL_GetMouseState(&x, &y);
-    return {true, x, y, buttons};
-}
-
-// Movement since the previous read, as a relative device reports it.
-void takeDeviceMovement(int* dx, int* dy) {
-    FakeInput& fake = state.fake;
-    if (fake.mouse) {
-        *dx = fake.x - fake.readX;
-        *dy = fake.y - fake.readY;
-        fake.readX = fake.x;
-        fake.readY = fake.y;
-        return;
-    }
-    SDL_GetRelativeMouseState(dx, dy);
 }
 
 void listenKeyboard(rynKeyboardState* keyboard) {
@@ -279,10 +144,11 @@ void listenMouse(rynMouseState* mouse) {
     if (read == Read::Failed) {
         return;
     }
-    const Pointer pointer = readPointer();
+    const ryn::platform::System& system = ryn::platform::system();
+    const ryn::platform::Pointer pointer = system.pointer(boundWindow());
     int moveX = 0;
     int moveY = 0;
-    takeDeviceMovement(&moveX, &moveY);
+    system.pointerMotion(&moveX, &moveY);
     uint32_t buttons = 0;
     if (read == Read::Fresh) {
         buttons = state.mouseCaptured ? 0 : pointer.buttons;
@@ -324,6 +190,14 @@ bool ryn::input::inFront() {
     return inForeground();
 }
 
+void ryn::input::liveKeyboard(rynKeyboardState* keyboard) {
+    listenKeyboard(keyboard);
+}
+
+void ryn::input::liveMouse(rynMouseState* mouse) {
+    listenMouse(mouse);
+}
+
 extern "C" {
 
 // Reading needs the window. The devices are bound to it whenever it exists:
@@ -338,7 +212,7 @@ bool rynInputInit(void) {
     // A fresh start measures from the window's corner, as at load.
     state.previousX = 0.0f;
     state.previousY = 0.0f;
-    findPointerQuery(w);
+    ryn::platform::system().bindPointer(w);
     // The focus notice may still be in flight; pumping files it (the events
     // stay queued for rynWindowPeekMsg).
     SDL_PumpEvents();
@@ -352,24 +226,15 @@ void rynInputDeInit(void) {
     state.boundWindowID = 0;
     state.keyboardInFront = false;
     state.mouseInFront = false;
-#ifdef RYN_X11_POINTER
-    state.xDisplay = nullptr;
-    state.xWindow = 0;
-#endif
+    ryn::platform::system().bindPointer(nullptr);
 }
 
 void rynInputListenKeyboard(rynKeyboardState* keyboard) {
-    if (!ryn::feed::playing()) {
-        listenKeyboard(keyboard);
-    }
-    ryn::feed::pass(RYN_PLATFORM_KEYBOARD, *keyboard);
+    ryn::feed::reads().keyboard(keyboard);
 }
 
 void rynInputListenMouse(rynMouseState* mouse) {
-    if (!ryn::feed::playing()) {
-        listenMouse(mouse);
-    }
-    ryn::feed::pass(RYN_PLATFORM_MOUSE, *mouse);
+    ryn::feed::reads().mouse(mouse);
 }
 
 void rynInputSetCapture(bool keyboard, bool mouse) {
@@ -383,34 +248,6 @@ bool rynInputIsKeyboardCaptured(void) {
 
 bool rynInputIsMouseCaptured(void) {
     return state.mouseCaptured;
-}
-
-void rynTestingSetKey(int scancode, bool down) {
-    if (scancode > SDL_SCANCODE_UNKNOWN && scancode < SDL_NUM_SCANCODES) {
-        state.fake.keyboard = true;
-        state.fake.keys[scancode] = down;
-    }
-}
-
-void rynTestingSetMouse(int x, int y, uint32_t buttons) {
-    FakeInput& fake = state.fake;
-    if (!fake.mouse) {
-        fake.readX = x;
-        fake.readY = y;
-    }
-    fake.mouse = true;
-    fake.x = x;
-    fake.y = y;
-    fake.buttons = buttons;
-}
-
-void rynTestingSetInputFocus(bool focused) {
-    state.fake.focusSet = true;
-    state.fake.focused = focused;
-}
-
-void rynTestingUseRealInput(void) {
-    state.fake = FakeInput{};
 }
 
 } // extern "C"

@@ -1,18 +1,20 @@
-// The one window of the process on SDL2: creation, display-mode switch, the
-// pixel-format check, the event pump with its window-event handling, and
-// message boxes.
+// The one window of the process on SDL2: creation (with the GL context's
+// attributes), display-mode switch, the pixel-format check, the events and
+// the window's rules over them (activity, close), message boxes, the idle
+// wait. Events, activity and the wait come through the run's reads.
 #include "ryncore.h"
 
 #include <SDL.h>
 
-#include <cstdint>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "ryncore/rynplatformfeed_internal.h"
-#include "ryncore/ryntesting.h"
+#include "ryncore/platform/rynplatform_internal.h"
+#include "ryncore/platform/rynplatformfeed_internal.h"
+#include "ryncore/platform/rynsdlevent_internal.h"
 #include "ryncore/rynwindow_internal.h"
 
 namespace {
@@ -34,7 +36,6 @@ struct State {
     // SDL's video layer starts once per process and stays up: the one window
     // it may make is all the engine gets.
     bool videoStarted = false;
-    rynTestingMessageBoxHook messageBoxHook = nullptr;
     // A tool layer's hooks (RynGui); unset, the window behaves as without them.
     rynWindowEventHook eventHook = nullptr;
     void* eventHookUser = nullptr;
@@ -43,192 +44,10 @@ struct State {
     bool hidden = false; // the next window is made hidden
 } state;
 
-// An event as the platform feed carries it, with the id our window had then:
-// a replayed event for that window goes to the live one, whatever its id.
-struct FedEvent {
-    uint32_t ownWindowID;
-    uint32_t unused;
-    SDL_Event event;
-};
-
-void retarget(SDL_Event& e, uint32_t recordedID) {
-    const uint32_t liveID = state.window != nullptr ? SDL_GetWindowID(state.window) : 0;
-    uint32_t* windowID = nullptr;
-    switch (e.type) {
-    case SDL_WINDOWEVENT:
-        windowID = &e.window.windowID;
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        windowID = &e.key.windowID;
-        break;
-    case SDL_TEXTEDITING:
-        windowID = &e.edit.windowID;
-        break;
-    case SDL_TEXTINPUT:
-        windowID = &e.text.windowID;
-        break;
-    case SDL_MOUSEMOTION:
-        windowID = &e.motion.windowID;
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        windowID = &e.button.windowID;
-        break;
-    case SDL_MOUSEWHEEL:
-        windowID = &e.wheel.windowID;
-        break;
-    case SDL_DROPFILE:
-    case SDL_DROPTEXT:
-    case SDL_DROPBEGIN:
-    case SDL_DROPCOMPLETE:
-        e.drop.file = nullptr; // the recorded run's memory
-        windowID = &e.drop.windowID;
-        break;
-    default:
-        if (e.type >= SDL_USEREVENT && e.type < SDL_LASTEVENT) {
-            e.user.data1 = nullptr;
-            e.user.data2 = nullptr;
-            windowID = &e.user.windowID;
-        }
-        break;
-    }
-    if (windowID != nullptr && recordedID != 0 && *windowID == recordedID) {
-        *windowID = liveID;
-    }
-}
-
-// A text field up to its end; what SDL left past it stays zero.
-template <size_t N> void copyText(char (&to)[N], const char (&from)[N]) {
-    const void* end = std::memchr(from, '\0', N);
-    const size_t length =
-        end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - from) : N;
-    std::memcpy(to, from, length);
-}
-
-// What a recording keeps of an event: for the kinds the engine, the game and
-// the overlay read, the fields alone. SDL leaves padding and the rest of the
-// union unset, so a copy of the whole would write stray memory into the file
-// and make the same run record differently twice. Other kinds are kept whole,
-// less the pointers, which mean nothing to another run.
-SDL_Event recordable(const SDL_Event& e) {
-    SDL_Event out;
-    std::memset(&out, 0, sizeof out);
-    out.common.type = e.common.type;
-    out.common.timestamp = e.common.timestamp;
-    switch (e.type) {
-    case SDL_WINDOWEVENT:
-        out.window.windowID = e.window.windowID;
-        out.window.event = e.window.event;
-        out.window.data1 = e.window.data1;
-        out.window.data2 = e.window.data2;
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        out.key.windowID = e.key.windowID;
-        out.key.state = e.key.state;
-        out.key.repeat = e.key.repeat;
-        out.key.keysym.scancode = e.key.keysym.scancode;
-        out.key.keysym.sym = e.key.keysym.sym;
-        out.key.keysym.mod = e.key.keysym.mod;
-        break;
-    case SDL_TEXTEDITING:
-        out.edit.windowID = e.edit.windowID;
-        copyText(out.edit.text, e.edit.text);
-        out.edit.start = e.edit.start;
-        out.edit.length = e.edit.length;
-        break;
-    case SDL_TEXTINPUT:
-        out.text.windowID = e.text.windowID;
-        copyText(out.text.text, e.text.text);
-        break;
-    case SDL_MOUSEMOTION:
-        out.motion.windowID = e.motion.windowID;
-        out.motion.which = e.motion.which;
-        out.motion.state = e.motion.state;
-        out.motion.x = e.motion.x;
-        out.motion.y = e.motion.y;
-        out.motion.xrel = e.motion.xrel;
-        out.motion.yrel = e.motion.yrel;
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        out.button.windowID = e.button.windowID;
-        out.button.which = e.button.which;
-        out.button.button = e.button.button;
-        out.button.state = e.button.state;
-        out.button.clicks = e.button.clicks;
-        out.button.x = e.button.x;
-        out.button.y = e.button.y;
-        break;
-    case SDL_MOUSEWHEEL:
-        out.wheel.windowID = e.wheel.windowID;
-        out.wheel.which = e.wheel.which;
-        out.wheel.x = e.wheel.x;
-        out.wheel.y = e.wheel.y;
-        out.wheel.direction = e.wheel.direction;
-        out.wheel.preciseX = e.wheel.preciseX;
-        out.wheel.preciseY = e.wheel.preciseY;
-        break;
-    case SDL_QUIT:
-        break;
-    case SDL_DROPFILE:
-    case SDL_DROPTEXT:
-    case SDL_DROPBEGIN:
-    case SDL_DROPCOMPLETE:
-        out.drop.windowID = e.drop.windowID;
-        break;
-    default:
-        if (e.type >= SDL_USEREVENT && e.type < SDL_LASTEVENT) {
-            out.user.windowID = e.user.windowID;
-            out.user.code = e.user.code;
-        } else {
-            out = e;
-        }
-        break;
-    }
-    return out;
-}
-
-// The next event from the queue, or, under a player, from the recording.
-bool takeEvent(SDL_Event& event) {
-    if (!ryn::feed::playing()) {
-        if (SDL_PollEvent(&event) == 0) {
-            ryn::feed::store(RYN_PLATFORM_EVENT, nullptr, 0);
-            return false;
-        }
-        if (ryn::feed::recording()) { // the clean copy costs only a recorded run
-            FedEvent fed{};
-            fed.ownWindowID = state.window != nullptr ? SDL_GetWindowID(state.window) : 0;
-            fed.event = recordable(event);
-            ryn::feed::store(RYN_PLATFORM_EVENT, &fed, sizeof fed);
-        }
-        return true;
-    }
-    // The platform's own events are dropped; the window still gets serviced.
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    FedEvent fed{};
-    if (ryn::feed::load(RYN_PLATFORM_EVENT, &fed, sizeof fed) != static_cast<int32_t>(sizeof fed)) {
-        return false;
-    }
-    event = fed.event;
-    retarget(event, fed.ownWindowID);
-    return true;
-}
-
 void showMessage(const char* text, bool warningIcon) {
     const char* caption = "Error";
-    if (state.messageBoxHook != nullptr) {
-        state.messageBoxHook(caption, text, warningIcon);
+    if (ryn::platform::system().messageBox(caption, text, warningIcon)) {
         return;
-    }
-    const char* display = std::getenv("DISPLAY");
-    if (display != nullptr && display[0] != '\0') {
-        const Uint32 flags = warningIcon ? SDL_MESSAGEBOX_WARNING : 0;
-        if (SDL_ShowSimpleMessageBox(flags, caption, text, nullptr) == 0) {
-            return;
-        }
     }
     std::fprintf(stderr, "%s: %s\n", caption, text);
     std::fflush(stderr);
@@ -259,10 +78,7 @@ VideoStart startVideo() {
     if (state.videoStarted) {
         return VideoStart::AlreadyUp;
     }
-#ifndef _WIN32
-    // GLEW's GLX build needs the X11 driver (XWayland on a Wayland desktop).
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
-#endif
+    ryn::platform::chooseVideoDriver();
     // Ctrl+C ends the program instead of becoming a quit event nobody acts on.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A full-screen window stays up (and active) when another program is in front.
@@ -309,71 +125,6 @@ bool switchDisplayMode(int display, const SDL_DisplayMode& wanted) {
     return SDL_SetWindowFullscreen(state.window, SDL_WINDOW_FULLSCREEN) == 0;
 }
 
-int32_t firstCodePoint(const char* text) {
-    const auto* u = reinterpret_cast<const unsigned char*>(text);
-    if (u[0] < 0x80) {
-        return u[0];
-    }
-    const int extra = u[0] >= 0xF0 ? 3 : u[0] >= 0xE0 ? 2 : 1;
-    int32_t cp = u[0] & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        if ((u[i] & 0xC0) != 0x80) {
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (u[i] & 0x3F);
-    }
-    return cp;
-}
-
-void fillMsg(const SDL_Event& e, rynWindowMsg& msg) {
-    std::memset(&msg, 0, sizeof msg);
-    msg.type = e.type;
-    msg.timestamp = e.common.timestamp;
-    switch (e.type) {
-    case SDL_WINDOWEVENT:
-        msg.windowID = e.window.windowID;
-        msg.code = e.window.event;
-        msg.data1 = e.window.data1;
-        msg.data2 = e.window.data2;
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        msg.windowID = e.key.windowID;
-        msg.code = e.key.keysym.scancode;
-        msg.data1 = e.key.keysym.sym;
-        msg.data2 = e.key.repeat;
-        break;
-    case SDL_MOUSEMOTION:
-        msg.windowID = e.motion.windowID;
-        msg.code = static_cast<int32_t>(e.motion.state);
-        msg.data1 = e.motion.x;
-        msg.data2 = e.motion.y;
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        msg.windowID = e.button.windowID;
-        msg.code = e.button.button;
-        msg.data1 = e.button.x;
-        msg.data2 = e.button.y;
-        break;
-    case SDL_MOUSEWHEEL:
-        msg.windowID = e.wheel.windowID;
-        msg.data1 = e.wheel.x;
-        msg.data2 = e.wheel.y;
-        break;
-    case SDL_TEXTINPUT:
-        msg.windowID = e.text.windowID;
-        msg.code = firstCodePoint(e.text.text);
-        break;
-    default:
-        if (e.type >= SDL_USEREVENT && e.type < SDL_LASTEVENT) {
-            msg.windowID = e.user.windowID;
-            msg.code = e.user.code;
-        }
-        break;
-    }
-}
-
 // Everything not handled here is left to SDL, which has already done its part.
 void handleWindowEvent(const SDL_Event& e) {
     if (e.type != SDL_WINDOWEVENT || state.window == nullptr ||
@@ -413,6 +164,20 @@ void handleWindowEvent(const SDL_Event& e) {
 
 SDL_Window* ryn::window::sdlWindow() {
     return state.window;
+}
+
+bool ryn::window::liveActive() {
+    return state.active;
+}
+
+void ryn::window::reset() {
+    if (state.window != nullptr) {
+        SDL_DestroyWindow(state.window);
+    }
+    if (state.videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    state = State{};
 }
 
 extern "C" {
@@ -498,11 +263,11 @@ bool rynWindowSetUpPixelFormat(rynDeviceContext dc, uint8_t /*colorBits*/, uint8
 
 bool rynWindowPeekMsg(rynWindowMsg* msg) {
     SDL_Event event;
-    if (!takeEvent(event)) {
+    if (!ryn::feed::reads().event(&event)) {
         return false;
     }
     if (msg != nullptr) {
-        fillMsg(event, *msg);
+        ryn::platform::eventFields(event, nullptr, msg);
     }
     const bool consumed =
         state.eventHook != nullptr && state.eventHook(&event, state.eventHookUser);
@@ -513,10 +278,17 @@ bool rynWindowPeekMsg(rynWindowMsg* msg) {
     return true;
 }
 
+void rynWindowWaitMsgUntil(float untilSeconds) {
+    // Whole milliseconds, rounded up: waking a little early would only spin.
+    const double left = static_cast<double>(untilSeconds - ryn::system::secondsNow());
+    if (!(left > 0.0)) {
+        return;
+    }
+    ryn::feed::reads().wait(static_cast<int>(std::ceil(std::min(left, 1.0) * 1000.0)));
+}
+
 bool rynWindowIsActive(void) {
-    bool active = !ryn::feed::playing() && state.active; // a player's answer, else the window's
-    ryn::feed::pass(RYN_PLATFORM_ACTIVE, active);
-    return active;
+    return ryn::feed::reads().active();
 }
 
 void rynWindowSwap(void) {
@@ -577,23 +349,6 @@ void rynWindowSetEventHook(rynWindowEventHook hook, void* user) {
 void rynWindowSetOverlay(rynWindowOverlay overlay, void* user) {
     state.overlay = overlay;
     state.overlayUser = overlay != nullptr ? user : nullptr;
-}
-
-void rynTestingSetMessageBoxHook(rynTestingMessageBoxHook hook) {
-    state.messageBoxHook = hook;
-}
-
-void rynTestingResetWindow(void) {
-    if (state.window != nullptr) {
-        SDL_DestroyWindow(state.window);
-    }
-    if (state.videoStarted) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    // As after load, but the test's message boxes still go where it said.
-    const rynTestingMessageBoxHook hook = state.messageBoxHook;
-    state = State{};
-    state.messageBoxHook = hook;
 }
 
 } // extern "C"

@@ -10,6 +10,10 @@ namespace ryn::window {
 // destroyed it. Input reads the devices through it.
 SDL_Window* sdlWindow();
 
+// Destroys the window and stops SDL's video layer: the next rynWindowCreate
+// starts as after load (the tests' rynTestingResetWindow).
+void reset();
+
 } // namespace ryn::window
 
 #endif

@@ -1,19 +1,16 @@
 // The engine: start-up of every subsystem in order, the main loop, shutdown.
 #include "rynengine.h"
-#include "rynengine_testing.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "ryncore.h"
 #include "ryngame.h"
 #include "ryngui.h"
 #include "rynservices.h"
 #include "rynutil.h"
+#include "rynengine/rynengine_internal.h"
 #include "rynengine/rynreplay_internal.h"
 
 namespace {
@@ -21,6 +18,10 @@ namespace {
 struct State {
     rynEngineDesc* desc = nullptr; // the game's, read on every pass
     bool quitRequested = false;
+    bool shutDown = false; // rynEngineDeInit has run
+    // The idle loop: wait for the next event or the next timer instead of
+    // spinning (off: the loop runs flat out, as it always did).
+    bool idle = false;
     bool keepHeap = true; // set before rynEngineInit, so never reset
     // What the physics command last asked of the physics overlay (off at start).
     bool physicsOverlay = false;
@@ -31,22 +32,32 @@ struct State {
 constexpr int kKeptHeap = 64 * 1024 * 1024;
 
 void applyHeapKeeping() {
-#if defined(__GLIBC__)
     if (state.keepHeap) {
-        mallopt(M_TRIM_THRESHOLD, kKeptHeap);
-        mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+        ryn::engine::keepHeapTop(kKeptHeap, 16 * 1024 * 1024);
     }
-#endif
+}
+
+// The game's loop callback still runs this often while nothing else is due.
+constexpr float kIdleLongest = 1.0f / 60.0f;
+
+// The idle loop's wait: until the next event, or until the next timer is due.
+void idleWait() {
+    const float now = rynSystemGetElapsedSeconds(); // the last frame's sample
+    const float due = rynTimerGetNextDue();
+    rynWindowWaitMsgUntil(due >= 0.0f ? std::min(due, now + kIdleLongest) : now + kIdleLongest);
 }
 
 // Either one window event or one frame, never both.
-void runPassBody() {
+ryn::engine::Pass runPassBody() {
     rynWindowMsg msg;
     if (rynWindowPeekMsg(&msg)) {
-        return;
+        return ryn::engine::Pass::Event;
+    }
+    if (state.idle) {
+        idleWait();
     }
     if (!rynWindowIsActive()) {
-        return;
+        return ryn::engine::Pass::Idle;
     }
     rynSystemUpdate();
     rynTimerTick(rynSystemGetElapsedSeconds());
@@ -55,15 +66,7 @@ void runPassBody() {
         state.desc->loopCallback();
     }
     ryn::engine::recordingFrameDone();
-}
-
-// One pass of the main loop, also one block of a recording or a replay.
-void runPass() {
-    if (!ryn::engine::recordingBeginPass()) {
-        return; // a replay that has ended asked to quit
-    }
-    runPassBody();
-    ryn::engine::recordingEndPass(state.quitRequested);
+    return ryn::engine::Pass::Frame;
 }
 
 void quitCommand(int, const char**, void*) {
@@ -97,10 +100,27 @@ void registerEngineCommands() {
 
 } // namespace
 
+ryn::engine::Pass ryn::engine::runPass() {
+    if (!ryn::engine::recordingBeginPass()) {
+        return Pass::Quit; // a replay that has ended asked to quit
+    }
+    const Pass pass = runPassBody();
+    ryn::engine::recordingEndPass(state.quitRequested);
+    return state.quitRequested ? Pass::Quit : pass;
+}
+
+bool ryn::engine::quitRequested() {
+    return state.quitRequested;
+}
+
 extern "C" {
 
 void rynEngineSetKeepHeap(bool keep) {
     state.keepHeap = keep;
+}
+
+void rynEngineSetIdle(bool idle) {
+    state.idle = idle;
 }
 
 bool rynEngineInit(rynEngineDesc* desc) {
@@ -150,8 +170,28 @@ bool rynEngineInit(rynEngineDesc* desc) {
 
 void rynEngineRun(void) {
     while (!state.quitRequested) {
-        runPass();
+        ryn::engine::runPass();
     }
+    std::exit(rynEngineDeInit());
+}
+
+bool rynEngineRunFrame(void) {
+    // Passes until one has run a frame, or none has anything to do: the
+    // events queued since the host's last call are all handled first.
+    while (!state.quitRequested) {
+        const ryn::engine::Pass pass = ryn::engine::runPass();
+        if (pass == ryn::engine::Pass::Frame || pass == ryn::engine::Pass::Idle) {
+            break;
+        }
+    }
+    return !state.quitRequested;
+}
+
+int rynEngineDeInit(void) {
+    if (state.shutDown) {
+        return ryn::engine::recordingExitStatus();
+    }
+    state.shutDown = true;
     rynGuiDeInit();
     rynLinkerDeInit();
     rynAnimatorDeInit();
@@ -172,24 +212,12 @@ void rynEngineRun(void) {
     rynAudioDeInit();
     rynGraphicsDeInit();
     rynWindowDeInit();
-    std::exit(ryn::engine::recordingExitStatus());
+    return ryn::engine::recordingExitStatus();
 }
 
 void rynEngineExit(void) {
     state.quitRequested = true;
     ryn::engine::recordingExit();
-}
-
-bool rynTestingEngineRunPass(void) {
-    if (state.quitRequested) {
-        return false;
-    }
-    runPass();
-    return !state.quitRequested;
-}
-
-bool rynTestingEngineQuitRequested(void) {
-    return state.quitRequested;
 }
 
 } // extern "C"

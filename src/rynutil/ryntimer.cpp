@@ -21,6 +21,7 @@ struct State {
     ryn::Registry<Timer> records;
     float currentTime = 0.0f;
     int32_t nextId = 0;
+    float nextDue = -1.0f; // rynTimerGetNextDue's answer while it walks
 } state;
 
 // Walks the list with its one cursor, as callbacks inside a tick rely on.
@@ -33,6 +34,15 @@ void fireIfDue(void* p) {
     if (t->running && (state.currentTime - t->lastFiring) >= t->delay) {
         t->lastFiring = state.currentTime;
         t->callback(t->argument);
+    }
+}
+
+// A timer without a delay fires on whatever tick comes: it asks for none.
+void noteDue(void* p) {
+    const Timer* t = static_cast<const Timer*>(p);
+    const float due = t->lastFiring + t->delay;
+    if (t->running && t->delay > 0.0f && (state.nextDue < 0.0f || due < state.nextDue)) {
+        state.nextDue = due;
     }
 }
 
@@ -83,6 +93,14 @@ void rynTimerUpdateDelaySeconds(int timerID, float delaySeconds) {
 void rynTimerTick(float seconds) {
     state.currentTime = seconds;
     rynLinkedListIterate(state.records.list(), fireIfDue);
+}
+
+float rynTimerGetNextDue(void) {
+    state.nextDue = -1.0f;
+    if (state.records.list() != ryn::kNoList) {
+        rynLinkedListIterate(state.records.list(), noteDue);
+    }
+    return state.nextDue;
 }
 
 } // extern "C"

@@ -8,9 +8,17 @@ ryn_add_gtest(veskplaythrough_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/veskplayth
               DISPLAY)
 target_compile_definitions(veskplaythrough_tests PRIVATE
                            VESK_PROGRAM="$<TARGET_FILE:VeskDemo>"
+                           VESK_HOST_PROGRAM="$<TARGET_FILE:veskhostloop>"
                            VESK_TEST_RSC_DIR="${PROJECT_BINARY_DIR}/rsc"
                            VESK_RECORDINGS_DIR="${_vesk_recordings}")
-add_dependencies(veskplaythrough_tests VeskDemo)
+add_dependencies(veskplaythrough_tests VeskDemo veskhostloop)
+
+# VeskDemo driven by a host that owns the loop, against the same recordings.
+add_executable(veskhostloop ${CMAKE_CURRENT_LIST_DIR}/veskhostloop.cpp)
+target_link_libraries(veskhostloop PRIVATE VeskDemoGame)
+target_include_directories(veskhostloop PRIVATE ${PROJECT_SOURCE_DIR}/demo)
+target_compile_options(veskhostloop PRIVATE ${RYN_WARNINGS})
+set_target_properties(veskhostloop PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 # Not a test: a program that plays the game and writes the recordings. Built
 # with everything, so that a change of the game that breaks it shows at once.

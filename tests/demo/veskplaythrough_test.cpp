@@ -37,29 +37,35 @@ const std::string kHowToRegenerate =
                 "playthroughs again with\n  ") +
     veskPlaythrough::kRegenerate + "\nand commit tests/demo/recordings/.";
 
-void replayAndCheck(Story story) {
+// Replays the story with the program given (VeskDemo's blocking loop, or a
+// host's stepped one) and checks it; gives the milestone lines.
+std::vector<std::string> replayAndCheck(Story story, const char* program = VESK_PROGRAM) {
     const std::string name = veskPlaythrough::fileName(story);
     const std::string source = std::string(VESK_RECORDINGS_DIR) + "/" + name;
     const std::string expectedText = readText(source + ".milestones");
-    ASSERT_FALSE(expectedText.empty()) << source << ".milestones is missing" << kHowToRegenerate;
+    EXPECT_FALSE(expectedText.empty()) << source << ".milestones is missing" << kHowToRegenerate;
+    if (expectedText.empty()) {
+        return {};
+    }
 
     // A scratch folder with the resources; the recording is linked in under
     // its own name, which the replay's verdict repeats.
     char pattern[] = "/tmp/veskplaythrough-XXXXXX";
     const char* dir = mkdtemp(pattern);
-    ASSERT_NE(dir, nullptr);
-    ASSERT_EQ(chdir(dir), 0);
-    ASSERT_EQ(symlink(VESK_TEST_RSC_DIR, "rsc"), 0);
     const std::string recording = name + ".rynrec";
-    ASSERT_EQ(symlink((source + ".rynrec").c_str(), recording.c_str()), 0);
+    if (dir == nullptr || chdir(dir) != 0 || symlink(VESK_TEST_RSC_DIR, "rsc") != 0 ||
+        symlink((source + ".rynrec").c_str(), recording.c_str()) != 0) {
+        ADD_FAILURE() << "cannot set up a scratch folder for the replay";
+        return {};
+    }
 
     setenv("SDL_AUDIODRIVER", "dummy", 0); // no sound card in CI
     setenv("VESK_TRACE", "1", 1);
     const std::string command =
-        std::string(VESK_PROGRAM) + " --replay " + recording + " --fast --hidden 2> replay-err.txt";
+        std::string(program) + " --replay " + recording + " --fast --hidden 2> replay-err.txt";
     const int raw = std::system(command.c_str());
     const std::string err = readText("replay-err.txt");
-    ASSERT_TRUE(WIFEXITED(raw)) << err;
+    EXPECT_TRUE(WIFEXITED(raw)) << err;
     EXPECT_EQ(WEXITSTATUS(raw), 0);
     EXPECT_EQ(err.find("diverged"), std::string::npos);
     EXPECT_EQ(err.find("refused"), std::string::npos);
@@ -72,6 +78,7 @@ void replayAndCheck(Story story) {
     if (::testing::Test::HasFailure()) {
         std::cerr << "--- the replay's standard error:\n" << err << kHowToRegenerate << "\n";
     }
+    return lines(err);
 }
 
 } // namespace
@@ -86,4 +93,14 @@ TEST(VeskPlaythrough, ScoringRunReplaysItsMilestones) {
 // credits and the end.
 TEST(VeskPlaythrough, DeathInABeamReplaysItsMilestones) {
     replayAndCheck(Story::DeathInABeam);
+}
+
+// A host that owns the loop (rynEngineRunFrame, rynEngineDeInit) runs the same
+// passes: the same milestones at the same times, every state check matched as
+// under rynEngineRun's own loop.
+TEST(VeskPlaythrough, HostLoopReplaysAsTheBlockingLoop) {
+    const std::vector<std::string> blocking = replayAndCheck(Story::Scoring);
+    const std::vector<std::string> stepped = replayAndCheck(Story::Scoring, VESK_HOST_PROGRAM);
+    ASSERT_FALSE(blocking.empty());
+    EXPECT_EQ(stepped, blocking);
 }

@@ -369,6 +369,35 @@ TEST_F(Window, PeekMsgHandlesOneEventPerCallAndNeverWaits) {
     EXPECT_FALSE(rynWindowPeekMsg(nullptr));
 }
 
+// The idle wait ends on an event without handling it: the loop's next peek
+// gets it, in its place in the queue. (The fake clock stands still, so only
+// the events can end the wait.)
+TEST_F(Window, TheIdleWaitLeavesTheEventQueued) {
+    rynWindowHandle window = rynWindowCreate("Ryn", 64, 48, false, true);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(rynTest::pumpUntilWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    rynTest::drainQueue();
+    rynTestingSetClock(1000000, 0, 0);
+    ASSERT_TRUE(rynSystemInit());
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_USEREVENT;
+    for (const int code : {7, 8}) {
+        e.user.code = code;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    rynWindowWaitMsgUntil(0.5f);
+    rynWindowWaitMsgUntil(0.5f); // the first is still waiting to be handled
+    for (const int code : {7, 8}) {
+        rynWindowMsg msg;
+        ASSERT_TRUE(rynWindowPeekMsg(&msg));
+        EXPECT_EQ(msg.code, code);
+    }
+    rynWindowWaitMsgUntil(0.0f); // a time already past: nothing to wait for
+    EXPECT_FALSE(rynWindowPeekMsg(nullptr));
+    rynTestingUseRealClock();
+}
+
 TEST_F(Window, KeyMessagesAreFollowedByTheirCharacters) {
     rynWindowHandle window = rynWindowCreate("Ryn", 64, 48, false, true);
     ASSERT_NE(window, nullptr);

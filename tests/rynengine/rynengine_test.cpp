@@ -321,6 +321,8 @@ void countFrames() {
     }
 }
 
+// With the idle loop on, each pass that finds no event waits for the timer
+// first; nothing the game sees changes.
 TEST(EngineDeathTest, TimersFireBeforeTheCallbackWithTheAbsoluteTime) {
     // Five seconds spent loading between start-up and the loop count too; the
     // timer is due at once, since it last fired at the clock's zero.
@@ -330,19 +332,72 @@ TEST(EngineDeathTest, TimersFireBeforeTheCallbackWithTheAbsoluteTime) {
         "rynSystemUpdate rynTimerTick\\(5.02\\) timer rynAudioUpdate loop "
         "rynSystemUpdate rynTimerTick\\(5.03\\) rynAudioUpdate loop "
         "rynSystemUpdate rynTimerTick\\(5.04\\) timer rynAudioUpdate other rynGuiDeInit";
-    EXPECT_EXIT(
-        {
-            startGame(countFrames);
-            rynTimerCreate(0.015f, nullptr, timerFired);
-            rynTestingAdvanceClock(50000000);
-            trace.clear();
-            rynEngineRun();
-        },
-        ::testing::ExitedWithCode(0), std::string("TRACE\\[") + frames);
+    for (const bool idle : {false, true}) {
+        EXPECT_EXIT(
+            {
+                startGame(countFrames);
+                rynEngineSetIdle(idle);
+                rynTimerCreate(0.015f, nullptr, timerFired);
+                rynTestingAdvanceClock(50000000);
+                trace.clear();
+                rynEngineRun();
+            },
+            ::testing::ExitedWithCode(0), std::string("TRACE\\[") + frames)
+            << (idle ? "idle loop" : "spinning loop");
+    }
 }
 
 void neverCalled() {
     record("loop");
+}
+
+// A frame of the host's: the events queued before it are all handled first.
+void hostFrame() {
+    frames++;
+    char buf[64];
+    const int queued = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_USEREVENT);
+    std::snprintf(buf, sizeof buf, "loop(queued %d)", queued);
+    record(buf);
+    rynTestingAdvanceClock(100000);
+    if (frames == 2) {
+        rynEngineExit();
+    }
+}
+
+void queueUserEvents(int count) {
+    for (int i = 0; i < count; ++i) {
+        SDL_Event event{};
+        event.type = SDL_USEREVENT;
+        SDL_PushEvent(&event);
+    }
+}
+
+// A host that owns the loop: each call handles what is queued, runs one
+// frame and says whether the game goes on; the shutdown is rynEngineRun's,
+// with its status, and the process goes on.
+TEST(EngineDeathTest, AHostLoopRunsFramesAndShutsDownWithoutEndingTheProcess) {
+    EXPECT_EXIT(
+        {
+            startGame(hostFrame);
+            trace.clear();
+            queueUserEvents(3);
+            record(rynEngineRunFrame() ? "goes-on" : "ended");
+            queueUserEvents(1);
+            record(rynEngineRunFrame() ? "goes-on" : "ended");
+            record(rynEngineRunFrame() ? "goes-on" : "ended");
+            const int status = rynEngineDeInit();
+            const int again = rynEngineDeInit();
+            std::fprintf(stderr, "status %d %d, frames %d\n", status, again, frames);
+            std::exit(7); // the test's own status: the engine ended nothing
+        },
+        ::testing::ExitedWithCode(7),
+        std::string(
+            "status 0 0, frames 2\n"
+            "TRACE\\[rynSystemUpdate rynTimerTick\\(0.00\\) rynAudioUpdate "
+            "loop\\(queued 0\\) goes-on "
+            "rynSystemUpdate rynTimerTick\\(0.01\\) rynAudioUpdate loop\\(queued 0\\) ended "
+            "ended ") +
+            kShutdown + "]");
 }
 
 TEST(EngineDeathTest, ExitBeforeRunGoesStraightToShutdown) {

@@ -132,6 +132,28 @@ TEST_F(TimerTest, TimerCreatedByACallbackIsConsideredInTheSameTick) {
     EXPECT_EQ(fired, (std::vector<std::string>{"a", "created"}));
 }
 
+// When the next timer is due: the earliest of the running ones, from each
+// one's last firing; nothing running, a negative answer. A timer of delay 0
+// (every tick) is due whenever a tick comes, and waits for nothing.
+TEST_F(TimerTest, NextDueIsTheEarliestRunningTimer) {
+    EXPECT_LT(rynTimerGetNextDue(), 0.0f) << "no timer";
+    rynTimerCreate(0.0f, const_cast<char*>("every tick"), record);
+    EXPECT_LT(rynTimerGetNextDue(), 0.0f) << "only a timer of every tick";
+    const int slow = rynTimerCreate(1.0f, const_cast<char*>("slow"), record);
+    const int fast = rynTimerCreate(0.25f, const_cast<char*>("fast"), record);
+    EXPECT_FLOAT_EQ(rynTimerGetNextDue(), 0.25f) << "both last fired at zero";
+    rynTimerTick(0.3f); // fast fires
+    EXPECT_FLOAT_EQ(rynTimerGetNextDue(), 0.55f);
+    rynTimerStop(fast);
+    EXPECT_FLOAT_EQ(rynTimerGetNextDue(), 1.0f) << "a stopped timer is not waited for";
+    rynTimerTick(2.0f); // slow fires, late
+    EXPECT_FLOAT_EQ(rynTimerGetNextDue(), 3.0f);
+    rynTimerStop(slow);
+    EXPECT_LT(rynTimerGetNextDue(), 0.0f) << "none running";
+    rynTimerStart(fast);
+    EXPECT_FLOAT_EQ(rynTimerGetNextDue(), 0.55f) << "already due: a time in the past";
+}
+
 TEST_F(TimerTest, UnknownTimerIsReported) {
     int id = rynTimerCreate(1, nullptr, record);
     EXPECT_DEATH(rynTimerStop(id + 100), rynTest::assertReport("FALSE", kSource));
