@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "common/rynassert.h"
-#include "ryncore/rynbatch_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
 #include "ryncore/rynfilesystem_internal.h"
 #include "ryncore/rynpicture_internal.h"
 #include "ryncore/ryntga_internal.h"

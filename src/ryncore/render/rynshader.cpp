@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/rynassert.h"
-#include "ryncore/rynbatch_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
 #include "ryncore/rynfilesystem_internal.h"
 
 namespace {

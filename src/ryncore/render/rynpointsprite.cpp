@@ -5,8 +5,8 @@
 
 #include <GL/glew.h>
 
-#include "ryncore/rynbatch_internal.h"
-#include "ryncore/rynimage_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
+#include "ryncore/render/rynimage_internal.h"
 
 namespace {
 

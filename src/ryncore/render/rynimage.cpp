@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "common/rynregistry.h"
-#include "ryncore/rynbatch_internal.h"
-#include "ryncore/ryncamera_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
+#include "ryncore/render/ryncamera_internal.h"
 #include "ryncore/rynfilesystem_internal.h"
-#include "ryncore/rynimage_internal.h"
+#include "ryncore/render/rynimage_internal.h"
 #include "ryncore/rynpicture_internal.h"
 #include "ryncore/ryntga_internal.h"
 

@@ -14,10 +14,10 @@
 #include <unordered_map>
 
 #include "common/rynregistry.h"
-#include "ryncore/rynbatch_internal.h"
-#include "ryncore/rynfont_internal.h"
-#include "ryncore/rynfontttf_internal.h"
-#include "ryncore/rynimage_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
+#include "ryncore/render/rynfont_internal.h"
+#include "ryncore/render/rynfontttf_internal.h"
+#include "ryncore/render/rynimage_internal.h"
 #include "ryncore/ryntga_internal.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <GL/glu.h>
 #include <SDL.h>
 
-#include "ryncore/rynbatch_internal.h"
-#include "ryncore/ryncamera_internal.h"
-#include "ryncore/rynfont_internal.h"
-#include "ryncore/ryngraphics_internal.h"
-#include "ryncore/rynimage_internal.h"
-#include "ryncore/rynrendertarget_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
+#include "ryncore/render/ryncamera_internal.h"
+#include "ryncore/render/rynfont_internal.h"
+#include "ryncore/render/ryngraphics_internal.h"
+#include "ryncore/render/rynimage_internal.h"
+#include "ryncore/render/rynrendertarget_internal.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // TrueType fonts: FreeType faces read from resource files, glyphs rasterised
 // on first use into one growing atlas texture per font, UTF-8 text laid out
 // with kerning and drawn in either renderer mode.
-#include "ryncore/rynfontttf_internal.h"
+#include "ryncore/render/rynfontttf_internal.h"
 
 #include "ryncore.h"
 
@@ -19,7 +19,7 @@
 
 #include "common/rynreadrest.h"
 #include "common/rynutf8.h"
-#include "ryncore/rynbatch_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
 #include "ryncore/rynfilesystem_internal.h"
 
 namespace ryn::graphics {

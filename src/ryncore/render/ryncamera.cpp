@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "common/rynregistry.h"
-#include "ryncore/rynbatch_internal.h"
-#include "ryncore/ryncamera_internal.h"
-#include "ryncore/ryngraphics_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
+#include "ryncore/render/ryncamera_internal.h"
+#include "ryncore/render/ryngraphics_internal.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 
 #include "common/rynregistry.h"
-#include "ryncore/rynbatch_internal.h"
-#include "ryncore/rynimage_internal.h"
-#include "ryncore/rynrendertarget_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
+#include "ryncore/render/rynimage_internal.h"
+#include "ryncore/render/rynrendertarget_internal.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/rynassert.h"
-#include "ryncore/rynbatch_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
 #include "ryncore/ryntesting.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "ryncore/rynbatch_internal.h"
-#include "ryncore/ryncamera_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
+#include "ryncore/render/ryncamera_internal.h"
 
 namespace {
 
