@@ -1,65 +1,36 @@
-// The renderer's batching mode: one pending run of vertices, the cache of the
-// GL state the renderer last set, and the public switch and flush.
+// The renderer's vertex sink: one pending run of vertices, drawn through the
+// active back-end at the end of each call (default mode) or when the next
+// draw needs another run (batching); and the public switch and flush.
 #include "ryncore.h"
-
-#include <GL/glew.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
-#include "common/rynassert.h"
+#include "ryncore/render/rynbackend_internal.h"
 #include "ryncore/render/rynbatch_internal.h"
 #include "ryncore/ryntesting.h"
 
 namespace {
 
-using ryn::graphics::Primitive;
-using ryn::graphics::Vertex;
+using ryn::render::backend;
+using ryn::render::Kind;
+using ryn::render::Run;
+using ryn::render::Texture;
+using ryn::render::Vertex;
 
 // 64k vertices (2 MiB): large enough that a frame's long runs are one draw,
 // small enough to stay in the cache-friendly range of the driver's upload.
 constexpr int kCapacity = 65536;
 
-GLenum modeOf(Primitive primitive) {
-    switch (primitive) {
-    case Primitive::Quads:
-        return GL_QUADS;
-    case Primitive::Triangles:
-        return GL_TRIANGLES;
-    case Primitive::Lines:
-        return GL_LINES;
-    default:
-        return GL_POINTS;
-    }
-}
-
-// A value GL holds, and whether we know it.
 template <typename T> struct Known {
     bool known = false;
     T value{};
-    bool is(const T& v) const { return known && value == v; }
     void set(const T& v) {
         known = true;
         value = v;
     }
-};
-
-struct Blend {
-    bool enabled;
-    GLenum source;
-    GLenum destination;
-    bool operator==(const Blend& o) const {
-        return enabled == o.enabled &&
-               (!enabled || (source == o.source && destination == o.destination));
-    }
-};
-
-struct Run {
-    Primitive primitive = Primitive::Quads;
-    GLenum target = 0; // 0: untextured
-    GLuint texture = 0;
-    float size = 0.0f;
+    const T* get() const { return known ? &value : nullptr; }
 };
 
 struct State {
@@ -67,109 +38,56 @@ struct State {
     uint64_t draws = 0;
     int limit = kCapacity;
 
-    std::vector<Vertex> vertices; // kCapacity, allocated on the first batched call
+    std::vector<Vertex> vertices; // kCapacity, allocated on the first call that draws
     int count = 0;
     Run run;
     // Most runs have one colour: drawn with it as the current colour, the
     // driver fetches and interpolates no colour array, and none is written.
     // The first other colour fills the array in for the vertices so far.
+    // Alone (default mode), a one-colour run is drawn in GL's current colour
+    // and its colour is never read.
     bool oneColor = true;
-    rynColor runColor = {};
+    Known<rynColor> runColor;
     std::vector<rynColor> colors; // as many as vertices
 
     // What the renderer's calls have left, as the default mode would leave
-    // it in GL; the colour and the line width are read from GL when unknown.
+    // it in GL; the colour and the sizes are read from GL when unknown.
     Known<rynColor> color;
     Known<float> lineWidthLeft;
     Known<float> pointSizeLeft;
-
-    // What GL holds.
-    Known<GLenum> enabledTarget; // 0: no texture target enabled
-    Known<GLuint> bound2D;
-    Known<GLuint> boundRect;
-    Known<bool> unit0Active;
-    Known<float> pointSize;
-    Known<float> lineWidth;
-    Known<Blend> blend;
-    Known<uint32_t> program;
-    Known<bool> arrays;     // client vertex and texture-coordinate arrays
-    Known<bool> colorArray; // and the colour array
 } state;
 
 bool sameColor(const rynColor& a, const rynColor& b) {
     return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
 }
 
-// Forget every GL value: after a flush the game may change any of them.
-void forgetAll() {
+void forgetLeft() {
     state.color = {};
     state.lineWidthLeft = {};
     state.pointSizeLeft = {};
-    state.enabledTarget = {};
-    state.bound2D = {};
-    state.boundRect = {};
-    state.unit0Active = {};
-    state.pointSize = {};
-    state.lineWidth = {};
-    state.blend = {};
-    state.program = {};
-    state.arrays = {};
-    state.colorArray = {};
 }
 
-void setEnabledTarget(GLenum target) {
-    if (state.enabledTarget.is(target)) {
-        return;
-    }
-    // Unknown: both off first, as each draw of the default mode leaves them.
-    const GLenum previous = state.enabledTarget.known ? state.enabledTarget.value : GL_NONE;
-    if (!state.enabledTarget.known || previous == GL_TEXTURE_2D) {
-        glDisable(GL_TEXTURE_2D);
-    }
-    if (!state.enabledTarget.known || previous == GL_TEXTURE_RECTANGLE_ARB) {
-        glDisable(GL_TEXTURE_RECTANGLE_ARB);
-    }
-    if (target != 0) {
-        glEnable(target);
-    }
-    state.enabledTarget.set(target);
+// The state every default-mode call leaves behind, then the cache forgotten.
+void handOver(bool alone) {
+    ryn::render::Left left;
+    left.color = state.color.get();
+    left.pointSize = state.pointSizeLeft.get();
+    left.lineWidth = state.lineWidthLeft.get();
+    backend().handOver(left, alone);
+    forgetLeft();
 }
 
-void setLineWidth(float width) {
-    if (!state.lineWidth.is(width)) {
-        glLineWidth(width);
-        state.lineWidth.set(width);
+void reserve(int count) {
+    if (state.vertices.empty()) {
+        state.vertices.resize(kCapacity);
+        state.colors.resize(kCapacity);
     }
-}
-
-void setArrays(bool on) {
-    if (state.arrays.is(on)) {
-        return;
+    // A shape larger than the whole buffer (a polygon of 100k points) gets
+    // room of its own.
+    if (count > static_cast<int>(state.vertices.size())) {
+        state.vertices.resize(static_cast<size_t>(count));
+        state.colors.resize(static_cast<size_t>(count));
     }
-    if (on) {
-        const Vertex* v = state.vertices.data();
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
-        glColorPointer(4, GL_FLOAT, sizeof(rynColor), state.colors.data());
-    } else {
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-    state.arrays.set(on);
-}
-
-void setColorArray(bool on) {
-    if (state.colorArray.is(on)) {
-        return;
-    }
-    if (on) {
-        glEnableClientState(GL_COLOR_ARRAY);
-    } else {
-        glDisableClientState(GL_COLOR_ARRAY);
-    }
-    state.colorArray.set(on);
 }
 
 } // namespace
@@ -180,78 +98,74 @@ bool batching() {
     return state.batching;
 }
 
-void countDraws(uint64_t draws) {
-    state.draws += draws;
-}
-
 void batchDraw() {
     if (state.count == 0) {
         return;
     }
-    const Run& run = state.run;
-    if (run.target != 0) {
-        cacheTexture(run.target, run.texture);
-    } else {
-        cacheNoTexture();
-    }
-    if (run.primitive == Primitive::Points) {
-        cachePointSize(run.size);
-    } else if (run.primitive == Primitive::Lines) {
-        setLineWidth(run.size);
-    }
-    setArrays(true);
-    setColorArray(!state.oneColor);
-    if (state.oneColor) {
-        const rynColor& c = state.runColor;
-        glColor4f(c.red, c.green, c.blue, c.alpha);
-    }
-    glDrawArrays(modeOf(run.primitive), 0, state.count);
+    const bool alone = !state.batching;
+    backend().draw(state.run, state.vertices.data(), state.oneColor ? nullptr : state.colors.data(),
+                   state.oneColor ? state.runColor.get() : nullptr, state.count, alone);
     ++state.draws;
     state.count = 0;
 }
 
-Vertex* batchAppend(Primitive primitive, GLenum textureTarget, GLuint texture, float size,
-                    int count) {
-    if (state.vertices.empty()) {
-        state.vertices.resize(kCapacity);
-        state.colors.resize(kCapacity);
+Shape begin(Kind kind, Texture texture, float size, int count) {
+    if (texture.target == 0) {
+        texture.name = 0;
     }
-    const Run next = {primitive, textureTarget, textureTarget != 0 ? texture : 0, size};
-    const bool same = state.run.primitive == next.primitive && state.run.target == next.target &&
-                      state.run.texture == next.texture && state.run.size == next.size;
-    if (state.count > 0 && (!same || state.count + count > state.limit)) {
+    const Run next = {kind, texture, size};
+    if (state.count > 0 && (!(state.run == next) || state.count + count > state.limit)) {
         batchDraw();
     }
+    reserve(state.count + count);
     state.run = next;
-    // A shape larger than the whole buffer (a polygon of 100k points) gets
-    // room of its own.
-    if (count > static_cast<int>(state.vertices.size())) {
-        state.vertices.resize(static_cast<size_t>(count));
-        state.colors.resize(static_cast<size_t>(count));
-        state.arrays = {}; // the pointers moved
-    }
-    Vertex* out = state.vertices.data() + state.count;
-    const rynColor& c = currentColor();
     if (state.count == 0) {
         state.oneColor = true;
-        state.runColor = c;
-    } else if (state.oneColor && !sameColor(c, state.runColor)) {
-        std::fill(state.colors.begin(), state.colors.begin() + state.count, state.runColor);
-        state.oneColor = false;
+        state.runColor = {};
+    }
+    if (state.batching) {
+        // Gathered vertices carry their colour; alone, GL's current colour is it.
+        const rynColor& c = currentColor();
+        if (!state.runColor.known) {
+            state.runColor.set(c);
+        } else if (state.oneColor && !sameColor(c, state.runColor.value)) {
+            std::fill(state.colors.begin(), state.colors.begin() + state.count,
+                      state.runColor.value);
+            state.oneColor = false;
+        }
     }
     if (!state.oneColor) {
         std::fill(state.colors.begin() + state.count, state.colors.begin() + state.count + count,
-                  c);
+                  currentColor());
     }
+    Vertex* at = state.vertices.data() + state.count;
     state.count += count;
-    return out;
+    return Shape(at);
+}
+
+void shapeColor(const Vertex* at, const rynColor& color) {
+    const auto index = static_cast<size_t>(at - state.vertices.data());
+    if (state.oneColor) {
+        if (state.runColor.known && sameColor(color, state.runColor.value)) {
+            return;
+        }
+        // Every vertex so far, and those still to be written, in the current colour.
+        std::fill(state.colors.begin(), state.colors.begin() + state.count, currentColor());
+        state.oneColor = false;
+    }
+    state.colors[index] = color;
+}
+
+void done() {
+    if (!state.batching) {
+        batchDraw();
+        handOver(true);
+    }
 }
 
 const rynColor& currentColor() {
     if (!state.color.known) {
-        GLfloat c[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        glGetFloatv(GL_CURRENT_COLOR, c);
-        state.color.set(rynColor{c[0], c[1], c[2], c[3]});
+        state.color.set(backend().readColor());
     }
     return state.color.value;
 }
@@ -262,20 +176,14 @@ void setCurrentColor(float r, float g, float b, float a) {
 
 float lineWidthLeft() {
     if (!state.lineWidthLeft.known) {
-        GLfloat width = 1.0f;
-        glGetFloatv(GL_LINE_WIDTH, &width);
-        state.lineWidthLeft.set(width);
-        state.lineWidth.set(width);
+        state.lineWidthLeft.set(backend().readLineWidth());
     }
     return state.lineWidthLeft.value;
 }
 
 float pointSizeLeft() {
     if (!state.pointSizeLeft.known) {
-        GLfloat size = 1.0f;
-        glGetFloatv(GL_POINT_SIZE, &size);
-        state.pointSizeLeft.set(size);
-        state.pointSize.set(size);
+        state.pointSizeLeft.set(backend().readPointSize());
     }
     return state.pointSizeLeft.value;
 }
@@ -288,82 +196,37 @@ void setPointSizeLeft(float size) {
     state.pointSizeLeft.set(size);
 }
 
-void cacheTexture(GLenum target, GLuint texture) {
-    setEnabledTarget(target);
-    if (!state.unit0Active.is(true)) {
-        glActiveTextureARB(GL_TEXTURE0_ARB);
-        state.unit0Active.set(true);
-    }
-    Known<GLuint>& bound = target == GL_TEXTURE_2D ? state.bound2D : state.boundRect;
-    if (!bound.is(texture)) {
-        glBindTexture(target, texture);
-        bound.set(texture);
-    }
-}
-
-void cacheNoTexture() {
-    setEnabledTarget(0);
-}
-
-void cachePointSize(float size) {
-    if (!state.pointSize.is(size)) {
-        glPointSize(size);
-        state.pointSize.set(size);
-    }
-}
-
-void cacheBlend(bool enabled, GLenum source, GLenum destination) {
-    const Blend wanted = {enabled, source, destination};
-    if (state.blend.is(wanted)) {
-        return;
-    }
+void setBlend(bool enabled, uint32_t source, uint32_t destination) {
     batchDraw();
-    if (!enabled) {
-        glDisable(GL_BLEND);
-    } else {
-        if (!state.blend.known || !state.blend.value.enabled) {
-            glEnable(GL_BLEND);
-        }
-        if (!state.blend.known || !state.blend.value.enabled ||
-            state.blend.value.source != source || state.blend.value.destination != destination) {
-            glBlendFunc(source, destination);
-        }
-    }
-    state.blend.set(wanted);
+    backend().setBlend(enabled, source, destination);
 }
 
-void cacheProgram(uint32_t program) {
-    if (state.program.is(program)) {
-        return;
-    }
+void useProgram(uint32_t program) {
     batchDraw();
-    glUseProgramObjectARB(static_cast<GLhandleARB>(program));
-    state.program.set(program);
+    backend().useProgram(program);
 }
 
 void forgetTextures() {
-    state.enabledTarget = {};
-    state.bound2D = {};
-    state.boundRect = {};
-    state.unit0Active = {};
+    backend().forgetTextures();
 }
 
 void forgetProgram() {
-    state.program = {};
+    backend().forgetProgram();
 }
 
 // The mode outlives the context: a game may choose it before start-up.
 void batchInit() {
     state.draws = 0;
     state.count = 0;
-    forgetAll();
+    forgetLeft();
 }
 
 void batchDeInit() {
     rynGraphicsFlush();
+    state.count = 0;
     state.vertices = std::vector<Vertex>();
     state.colors = std::vector<rynColor>();
-    forgetAll();
+    forgetLeft();
 }
 
 } // namespace ryn::graphics
@@ -377,7 +240,7 @@ void rynGraphicsSetBatching(bool enabled) {
     if (!enabled) {
         rynGraphicsFlush();
     } else {
-        forgetAll();
+        forgetLeft();
     }
     state.batching = enabled;
 }
@@ -391,25 +254,7 @@ void rynGraphicsFlush(void) {
         return;
     }
     ryn::graphics::batchDraw();
-    // The state every default-mode call leaves behind.
-    setEnabledTarget(0);
-    setArrays(false);
-    setColorArray(false);
-    if (state.color.known) {
-        const rynColor& c = state.color.value;
-        glColor4f(c.red, c.green, c.blue, c.alpha);
-        // Mesa holds a current colour set outside begin/end until the next
-        // draw or query; a game's glPopAttrib before either would lose to it.
-        GLfloat committed[4];
-        glGetFloatv(GL_CURRENT_COLOR, committed);
-    }
-    if (state.pointSizeLeft.known) {
-        ryn::graphics::cachePointSize(state.pointSizeLeft.value);
-    }
-    if (state.lineWidthLeft.known) {
-        setLineWidth(state.lineWidthLeft.value);
-    }
-    forgetAll();
+    handOver(false);
 }
 
 uint64_t rynTestingGraphicsGetDrawCount(void) {

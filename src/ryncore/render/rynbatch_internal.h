@@ -1,36 +1,32 @@
-// The renderer's two modes (hidden, never exported).
+// The renderer's one vertex path (hidden, never exported).
 //
-// Default mode: every drawing call issues its own GL calls and leaves GL as
-// the public header says. Batching mode: drawing calls append vertices,
-// already placed by the object transform, to one pending run; a run is drawn
-// with one vertex-array draw when anything about the next draw differs (the
-// texture, the primitive kind, the point size or line width) or when another
-// operation needs what was drawn. GL state is then set through a cache that
-// skips calls which would change nothing.
+// Every drawing call places its vertices on the CPU (the object transform's
+// rotation and pivot, the text's rotation, scale and pen) and writes them
+// into one sink, rlgl style: begin(kind, texture, size, count), then
+// texcoord / color / vertex, and done() when the call ends.
 //
-// Every graphics operation that makes GL calls of its own while batching
-// calls batchDraw() first. Pictures are bound through imageBind, which uses
-// the cache while batching; operations that bind textures outside it call
-// forgetTextures() afterwards.
+// Default mode: done() draws what the call wrote through the back-end, alone,
+// and puts GL back as the call's header comment says. Batching mode
+// (rynGraphicsSetBatching): runs gather until anything about the next draw
+// differs (the texture, the kind, the point size or line width) or another
+// operation needs what was drawn; such operations call batchDraw() first.
+//
+// State a call sets (blending, the program, the colour, the sizes it leaves)
+// goes through the back-end's cache; in the default mode the cache is
+// forgotten at the end of every call, so each call sets what it needs.
 #ifndef RYN_RYNCORE_BATCH_INTERNAL_H
 #define RYN_RYNCORE_BATCH_INTERNAL_H
 
-#include <GL/glew.h>
-
 #include <cstdint>
 
+#include "ryncore/render/rynbackend_internal.h"
 #include "ryntypes.h"
 
 namespace ryn::graphics {
 
-enum class Primitive : uint8_t { Quads, Triangles, Lines, Points };
-
-// Position and texture coordinates; colours are kept apart, for the runs of
-// more than one colour only.
-struct Vertex {
-    float x, y;
-    float u, v;
-};
+using render::Kind;
+using render::Texture;
+using render::Vertex;
 
 // The object transform on the CPU: local (x, y) turned by the rotation the
 // transform builder would use, then moved to (px, py); the same terms, in
@@ -49,17 +45,53 @@ Placement placement(float px, float py, float rotation);
 
 bool batching();
 
-// Draws the pending run, if any. Leaves GL state as the cache knows it.
+void shapeColor(const Vertex* at, const rynColor& color);
+
+// The vertices of one shape, written in order: texcoord() and color() apply
+// to the next vertex() (the coordinates stay until changed; a colour holds
+// for that vertex only, the others take the current colour).
+class Shape {
+  public:
+    explicit Shape(Vertex* at) : at_(at) {}
+    void texcoord(float u, float v) {
+        u_ = u;
+        v_ = v;
+    }
+    void color(const rynColor& c) { shapeColor(at_, c); }
+    void vertex(float x, float y) { *at_++ = Vertex{x, y, u_, v_}; }
+    void vertex(const Placement& at, float x, float y) {
+        at.place(*at_, x, y);
+        at_->u = u_;
+        at_->v = v_;
+        ++at_;
+    }
+
+  private:
+    Vertex* at_;
+    float u_ = 0.0f;
+    float v_ = 0.0f;
+};
+
+// Room for exactly count vertices of one shape. Draws the pending run first
+// when it cannot take them.
+Shape begin(Kind kind, Texture texture, float size, int count);
+
+// The end of a drawing call (and of the calls that set state a draw uses):
+// in the default mode, draws the call's vertices and hands GL back.
+void done();
+
+// Calls done() when the drawing call returns, whichever way it returns.
+struct Call {
+    Call() = default;
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+    ~Call() { done(); }
+};
+
+// Draws the pending run, if any.
 void batchDraw();
 
-// Room for count vertices of a run drawn with this primitive, texture (0 for
-// the target means untextured) and size (point size or line width; 0 for
-// fills). Draws the pending run first when it cannot take them. Each vertex
-// gets the current colour; the caller writes positions and coordinates.
-Vertex* batchAppend(Primitive primitive, GLenum textureTarget, GLuint texture, float size,
-                    int count);
-
-// The current colour while batching (read from GL when not known).
+// The current colour (read from GL when not known).
 const rynColor& currentColor();
 void setCurrentColor(float r, float g, float b, float a);
 
@@ -69,21 +101,14 @@ float pointSizeLeft();
 void setLineWidthLeft(float width);
 void setPointSizeLeft(float size);
 
-// Cached GL state, for the calls that still draw on their own while
-// batching (point sprites) and for the state a scene sets.
-void cacheTexture(GLenum target, GLuint texture);
-void cacheNoTexture();
-void cachePointSize(float size);
-void cacheBlend(bool enabled, GLenum source, GLenum destination);
-void cacheProgram(uint32_t program);
+// State through the back-end's cache (drawing what is pending first when it
+// changes).
+void setBlend(bool enabled, uint32_t source, uint32_t destination);
+void useProgram(uint32_t program);
 // A texture was bound, or a texture target enabled or disabled, outside the
-// cache.
+// cache; the program in use was changed outside it.
 void forgetTextures();
-// The program in use was changed outside the cache.
 void forgetProgram();
-
-// One GL draw issued (counted for the tests and the benchmarks).
-void countDraws(uint64_t draws);
 
 // rynGraphicsInit and rynGraphicsDeInit.
 void batchInit();

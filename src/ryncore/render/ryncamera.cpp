@@ -54,7 +54,6 @@ struct State {
     float activeRotation = 0.0f;
     Builder builder;
     float cameraMatrix[16] = {};
-    float objectMatrix[16] = {};
 } state;
 
 void tmIdentity(float* m) {
@@ -132,23 +131,11 @@ Camera* findCamera(int camID) {
 
 namespace ryn::graphics {
 
-void applyObjectTransform(float x, float y, float rotation) {
-    tmIdentity(state.objectMatrix);
-    tmBind(state.objectMatrix);
-    // Turning by 0 leaves the axes exactly as they are: no sine to take.
-    if (rotation != 0.0f) {
-        tmRotateZ(rotation);
-    }
-    tmSetTranslation(x, y, 0.0f);
-    glMatrixMode(GL_MODELVIEW);
-    glMultMatrixf(state.objectMatrix);
-}
-
 Placement placement(float px, float py, float rotation) {
     Placement p;
     p.px = px;
     p.py = py;
-    // The builder's own rotation, so both modes turn by the same sine and cosine.
+    // The builder's own rotation: shapes turn by the camera's sine and cosine.
     if (rotation != 0.0f) {
         sinCos(rotation, p.s, p.c);
     }

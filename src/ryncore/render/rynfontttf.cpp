@@ -459,47 +459,24 @@ void ttfDraw(TtfFont* font, const char* text, size_t length, float size, float x
         return;
     }
     const float scale = size / font->pixelHeight;
-    if (ryn::graphics::batching()) {
-        // What the matrices of the default mode do, on the CPU, with
-        // glRotatef's own sine and cosine of the angle in single precision.
-        float c = 1.0f;
-        float s = 0.0f;
-        if (rotation != 0.0f) {
-            const float radians = static_cast<float>(rotation * M_PI / 180.0);
-            c = std::cos(radians);
-            s = std::sin(radians);
-        }
-        ryn::graphics::Vertex* v = ryn::graphics::batchAppend(
-            ryn::graphics::Primitive::Quads, GL_TEXTURE_2D, font->texture, 0.0f, 4 * glyphs);
-        eachCorner(*font, [&v, c, s, scale, x, y](float gx, float gy, float u, float tv) {
-            const float lx = gx * scale + x;
-            const float ly = gy * scale + y;
-            v->x = c * lx + -s * ly;
-            v->y = s * lx + c * ly;
-            v->u = u;
-            v->v = tv;
-            ++v;
-        });
-        return;
+    // Scaled first, then moved to (x, y), then turned about the origin, with
+    // glRotatef's own sine and cosine of the angle in single precision (as
+    // bitmap text).
+    float c = 1.0f;
+    float s = 0.0f;
+    if (rotation != 0.0f) {
+        const float radians = static_cast<float>(rotation * M_PI / 180.0);
+        c = std::cos(radians);
+        s = std::sin(radians);
     }
-    ryn::graphics::countDraws(1);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, font->texture);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    // As bitmap text: scaled first, then moved to (x, y), then turned about
-    // the origin.
-    glRotatef(rotation, 0.0f, 0.0f, 1.0f);
-    glTranslatef(x, y, 0.0f);
-    glScalef(scale, scale, 1.0f);
-    glBegin(GL_QUADS);
-    eachCorner(*font, [](float gx, float gy, float u, float v) {
-        glTexCoord2f(u, v);
-        glVertex2f(gx, gy);
+    ryn::graphics::Shape v = ryn::graphics::begin(
+        ryn::graphics::Kind::Quads, {GL_TEXTURE_2D, font->texture}, 0.0f, 4 * glyphs);
+    eachCorner(*font, [&v, c, s, scale, x, y](float gx, float gy, float u, float tv) {
+        const float lx = gx * scale + x;
+        const float ly = gy * scale + y;
+        v.texcoord(u, tv);
+        v.vertex(c * lx + -s * ly, s * lx + c * ly);
     });
-    glEnd();
-    glPopMatrix();
-    glDisable(GL_TEXTURE_2D);
 }
 
 } // namespace ryn::graphics

@@ -148,12 +148,10 @@ void rynGraphicsSetBgColor2(const rynColor* color) {
 }
 
 void rynGraphicsSetColor0(float r, float g, float b, float a) {
-    // Batched vertices carry their colour; GL gets it back at the flush.
-    if (ryn::graphics::batching()) {
-        ryn::graphics::setCurrentColor(r, g, b, a);
-    } else {
-        glColor4f(r, g, b, a);
-    }
+    // Gathered vertices carry their colour; GL gets it at the end of the
+    // call (default mode) or at the flush.
+    const ryn::graphics::Call call;
+    ryn::graphics::setCurrentColor(r, g, b, a);
 }
 
 void rynGraphicsSetColor1(const rynColor* color) {
@@ -186,16 +184,8 @@ void rynGraphicsSetBlendingMode(int mode) {
         enabled = false;
         break;
     }
-    if (ryn::graphics::batching()) {
-        ryn::graphics::cacheBlend(enabled, source, destination);
-        return;
-    }
-    if (!enabled) {
-        glDisable(GL_BLEND);
-        return;
-    }
-    glEnable(GL_BLEND);
-    glBlendFunc(source, destination);
+    const ryn::graphics::Call call;
+    ryn::graphics::setBlend(enabled, source, destination);
 }
 
 int rynGraphicsGetBlendingMode(void) {

@@ -101,13 +101,19 @@ std::vector<std::string> framePaths(const char* folderName) {
     return paths;
 }
 
-void setWrap(const Image* image, bool scrollable) {
+void setWrap(const Image* image, int frame, bool scrollable) {
     // Rectangle textures only clamp; asking them to repeat is a GL error.
     if (scrollable && !image->isPowerOfTwo) {
         return;
     }
+    // The wrap mode is read when the pending run is drawn; the bind below is
+    // not the cache's.
+    ryn::graphics::batchDraw();
+    ryn::graphics::forgetTextures();
     const GLenum target = targetOf(image);
     const GLfloat mode = scrollable ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glBindTexture(target, frameTexture(image, frame));
     glTexParameterf(target, GL_TEXTURE_WRAP_S, mode);
     glTexParameterf(target, GL_TEXTURE_WRAP_T, mode);
 }
@@ -180,22 +186,8 @@ uint32_t imageUploadTexture(int width, int height, int colorType, const void* pi
     return texture;
 }
 
-void imageBind(const Image* image, int frame) {
-    const GLenum target = targetOf(image);
-    if (batching()) {
-        cacheTexture(target, frameTexture(image, frame));
-        return;
-    }
-    glEnable(target);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glBindTexture(target, frameTexture(image, frame));
-}
-
-void imageRelease(const Image* image) {
-    // While batching, texturing stays on for the next draw; the flush turns it off.
-    if (!batching()) {
-        glDisable(targetOf(image));
-    }
+Texture imageTexture(const Image* image, int frame) {
+    return Texture{targetOf(image), frameTexture(image, frame)};
 }
 
 } // namespace ryn::graphics
@@ -244,10 +236,7 @@ void rynGraphicsSetImgUVScrollable(int imgID, bool scrollable) {
     if (image == nullptr) {
         return;
     }
-    ryn::graphics::batchDraw(); // the wrap mode is read when the pending run is drawn
-    ryn::graphics::imageBind(image, 0);
-    setWrap(image, scrollable);
-    ryn::graphics::imageRelease(image);
+    setWrap(image, 0, scrollable);
 }
 
 void rynGraphicsSetSpriteUVScrollable(int imgID, bool scrollable) {
@@ -255,12 +244,9 @@ void rynGraphicsSetSpriteUVScrollable(int imgID, bool scrollable) {
     if (image == nullptr) {
         return;
     }
-    ryn::graphics::batchDraw(); // the wrap mode is read when the pending run is drawn
     for (int frame = 0; frame < image->frameCount; ++frame) {
-        ryn::graphics::imageBind(image, frame);
-        setWrap(image, scrollable);
+        setWrap(image, frame, scrollable);
     }
-    ryn::graphics::imageRelease(image);
 }
 
 void rynGraphicsRenderImg0(int imgID, const rynRect* rect) {
@@ -336,38 +322,18 @@ void rynGraphicsRenderSprite5(int imgID, int frame, const rynRect* rect, const r
         v1 *= h;
     }
 
-    if (ryn::graphics::batching()) {
-        const ryn::graphics::Placement at = ryn::graphics::placement(px, py, rotation);
-        ryn::graphics::Vertex* v = ryn::graphics::batchAppend(
-            ryn::graphics::Primitive::Quads, targetOf(image), frameTexture(image, frame), 0.0f, 4);
-        at.place(v[0], x0, y0);
-        at.place(v[1], x1, y0);
-        at.place(v[2], x1, y1);
-        at.place(v[3], x0, y1);
-        v[0].u = u0, v[0].v = v0;
-        v[1].u = u1, v[1].v = v0;
-        v[2].u = u1, v[2].v = v1;
-        v[3].u = u0, v[3].v = v1;
-        return;
-    }
-
-    ryn::graphics::countDraws(1);
-    glPushMatrix();
-    ryn::graphics::imageBind(image, frame);
-    ryn::graphics::applyObjectTransform(px, py, rotation);
-    glBegin(GL_QUADS);
-    glTexCoord2f(u0, v0);
-    glVertex2f(x0, y0);
-    glTexCoord2f(u1, v0);
-    glVertex2f(x1, y0);
-    glTexCoord2f(u1, v1);
-    glVertex2f(x1, y1);
-    glTexCoord2f(u0, v1);
-    glVertex2f(x0, y1);
-    glEnd();
-
-    ryn::graphics::imageRelease(image);
-    glPopMatrix();
+    const ryn::graphics::Call call;
+    const ryn::graphics::Placement at = ryn::graphics::placement(px, py, rotation);
+    ryn::graphics::Shape v = ryn::graphics::begin(ryn::graphics::Kind::Quads,
+                                                  ryn::graphics::imageTexture(image, frame), 0.0f, 4);
+    v.texcoord(u0, v0);
+    v.vertex(at, x0, y0);
+    v.texcoord(u1, v0);
+    v.vertex(at, x1, y0);
+    v.texcoord(u1, v1);
+    v.vertex(at, x1, y1);
+    v.texcoord(u0, v1);
+    v.vertex(at, x0, y1);
 }
 
 } // extern "C"

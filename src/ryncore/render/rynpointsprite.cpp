@@ -3,8 +3,6 @@
 #include "ryncore.h"
 #include "rynutil.h"
 
-#include <GL/glew.h>
-
 #include "ryncore/render/rynbatch_internal.h"
 #include "ryncore/render/rynimage_internal.h"
 
@@ -12,52 +10,29 @@ namespace {
 
 using ryn::graphics::Image;
 
-struct State {
-    // The colour of the last particle drawn by the running call.
-    const rynColor* lastColor = nullptr;
-} state;
-
-// Sets the point size and, for a known picture, binds it and enables
-// texture-coordinate replacement; the picture, or null to draw nothing.
-// While batching, they draw on their own through the state cache, texturing
-// left on for the next batched draw.
-const Image* begin(int imgID, float size) {
-    if (ryn::graphics::batching()) {
-        ryn::graphics::batchDraw();
-        ryn::graphics::setPointSizeLeft(size);
-        ryn::graphics::cachePointSize(size);
-    } else {
-        glPointSize(size);
-    }
+// Calls each(particle) to hand every particle over; countOf() tells how many
+// there are, asked once the picture is known.
+template <typename Count, typename Each> void draw(int imgID, float size, Count countOf, Each each) {
+    const ryn::graphics::Call call;
+    ryn::graphics::setPointSizeLeft(size);
     const Image* image = ryn::graphics::imageFind(imgID);
     if (image == nullptr) {
-        return nullptr;
+        return;
     }
-    ryn::graphics::countDraws(1);
-    ryn::graphics::imageBind(image, 0);
-    glTexEnvf(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB, GL_TRUE);
-    glEnable(GL_POINT_SPRITE_ARB);
-    glBegin(GL_POINTS);
-    return image;
-}
-
-void particle(const rynPoint& position, const rynColor& color) {
-    glColor4f(color.red, color.green, color.blue, color.alpha);
-    glVertex2f(position.x, position.y);
-    state.lastColor = &color;
-}
-
-void end(const Image* image) {
-    glEnd();
-    glDisable(GL_POINT_SPRITE_ARB);
-    // While batching, the particles' colours went to GL behind the renderer's
-    // back: the last one is the current colour.
-    const rynColor* last = state.lastColor;
-    if (ryn::graphics::batching() && last != nullptr) {
-        ryn::graphics::setCurrentColor(last->red, last->green, last->blue, last->alpha);
+    const int count = countOf();
+    if (count <= 0) {
+        return;
     }
-    ryn::graphics::imageRelease(image);
-    state.lastColor = nullptr;
+    ryn::graphics::Shape v = ryn::graphics::begin(
+        ryn::graphics::Kind::PointSprites, ryn::graphics::imageTexture(image, 0), size, count);
+    const rynColor* last = nullptr;
+    each([&v, &last](const rynPoint& position, const rynColor& color) {
+        v.color(color);
+        v.vertex(position.x, position.y);
+        last = &color;
+    });
+    // The last particle's colour is the current colour afterwards.
+    ryn::graphics::setCurrentColor(last->red, last->green, last->blue, last->alpha);
 }
 
 } // namespace
@@ -74,38 +49,30 @@ void rynGraphicsDestroyPointSprite(int imgID) {
 
 void rynGraphicsRenderPointSprite0(int imgID, float size, int count, const rynColor* colors,
                                    const rynPoint* points) {
-    const Image* image = begin(imgID, size);
-    if (image == nullptr) {
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        particle(points[i], colors[i]);
-    }
-    end(image);
+    draw(imgID, size, [count] { return count; }, [&](auto particle) {
+        for (int i = 0; i < count; ++i) {
+            particle(points[i], colors[i]);
+        }
+    });
 }
 
 void rynGraphicsRenderPointSprite1(int imgID, float size, int count,
                                    const rynPointSprite* sprites) {
-    const Image* image = begin(imgID, size);
-    if (image == nullptr) {
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        particle(sprites[i].position, sprites[i].color);
-    }
-    end(image);
+    draw(imgID, size, [count] { return count; }, [&](auto particle) {
+        for (int i = 0; i < count; ++i) {
+            particle(sprites[i].position, sprites[i].color);
+        }
+    });
 }
 
 void rynGraphicsRenderPointSprite2(int imgID, float size, int listID) {
-    const Image* image = begin(imgID, size);
-    if (image == nullptr) {
-        return;
-    }
-    for (void* p = rynLinkedListGetFirst(listID); p != nullptr; p = rynLinkedListGetNext(listID)) {
-        const rynPointSprite* sprite = static_cast<const rynPointSprite*>(p);
-        particle(sprite->position, sprite->color);
-    }
-    end(image);
+    draw(imgID, size, [listID] { return rynLinkedListSize(listID); }, [&](auto particle) {
+        for (void* p = rynLinkedListGetFirst(listID); p != nullptr;
+             p = rynLinkedListGetNext(listID)) {
+            const rynPointSprite* sprite = static_cast<const rynPointSprite*>(p);
+            particle(sprite->position, sprite->color);
+        }
+    });
 }
 
 } // extern "C"

@@ -142,11 +142,8 @@ void rynGraphicsActiveGLSLShader(int program) {
     if (!rynGraphicsIsSupportGLSL()) {
         return;
     }
-    if (ryn::graphics::batching()) {
-        ryn::graphics::cacheProgram(static_cast<uint32_t>(program));
-        return;
-    }
-    glUseProgramObjectARB(static_cast<GLhandleARB>(program));
+    const ryn::graphics::Call call;
+    ryn::graphics::useProgram(static_cast<uint32_t>(program));
 }
 
 // The location comes from the named program; the value goes to the program in use.
