@@ -64,8 +64,71 @@ struct Left {
     const float* lineWidth = nullptr;
 };
 
+// What the active back-end provides, for the capability queries.
+struct Capabilities {
+    bool glsl = false;
+    bool rectangleTextures = false;
+    bool pointSprites = false;
+    bool framebuffers = false;
+};
+
+// Pixels handed to a new texture: 3 or 4 bytes per pixel (red, green, blue
+// (, alpha)), or one byte of coverage that every channel, alpha included,
+// reads as (font atlases).
+enum class Pixels : uint8_t { Rgb, Rgba, Coverage };
+
 struct Backend {
     const char* name;
+    // Start-up on the current context: entry points and capabilities. False
+    // when the back-end cannot run there, with what is missing on standard
+    // error.
+    bool (*start)(Capabilities& provided);
+
+    // The frame: viewport, projection (0 to width, 0 to height, the view
+    // reset to identity), the camera's view (a column-major 4 x 4 matrix),
+    // clearing, and waiting for the driver.
+    void (*setViewport)(int width, int height);
+    void (*setProjection)(float width, float height);
+    void (*setView)(const float* matrix);
+    void (*setClearColor)(const rynColor& color);
+    void (*clear)();
+    void (*finish)();
+
+    // Textures: linear filters, clamped to the edge. A new texture's target
+    // is GL_TEXTURE_2D when both sides are powers of two or anySize is set,
+    // else the one the back-end samples other sizes with (coordinates in
+    // pixels for GL_TEXTURE_RECTANGLE_ARB). pixels may be null (contents
+    // undefined).
+    Texture (*createTexture)(int width, int height, Pixels format, const void* pixels,
+                             bool anySize);
+    // Texels (x, y, w, h) of a texture made from a rows-of-rowLength
+    // picture, taken from the same place in it.
+    void (*updateTexture)(Texture texture, Pixels format, int rowLength, int x, int y, int w, int h,
+                          const void* picture);
+    void (*setTextureRepeat)(Texture texture, bool repeat);
+    void (*deleteTexture)(Texture texture);
+    int (*maxTextureSize)();
+
+    // Render targets: a framebuffer drawing into texture (0 when the driver
+    // refuses it); drawing into it (its size as the viewport, the view reset)
+    // and back into the window (the viewport as before).
+    uint32_t (*createFramebuffer)(Texture texture);
+    void (*useFramebuffer)(uint32_t framebuffer, int width, int height);
+    void (*useWindow)();
+    void (*deleteFramebuffer)(uint32_t framebuffer);
+
+    // Programs from a game's sources (file names for the reports of compile
+    // and link errors on standard error); the uniform of a name (-1: none);
+    // values for the program in use.
+    uint32_t (*createProgram)(const char* vertexSource, const char* fragmentSource,
+                              const char* vertexFile, const char* fragmentFile);
+    int (*uniformLocation)(uint32_t program, const char* name);
+    void (*setUniformInt)(int location, int value);
+    void (*setUniformFloats)(int location, int count, const float* values);
+
+    // The window's pixels, bottom row first, red, green, blue, tightly packed.
+    void (*readPixels)(int width, int height, uint8_t* out);
+
     // Draws count vertices of run. colors: one per vertex, or null for one
     // colour: color, or GL's current colour when color is null (alone).
     void (*draw)(const Run& run, const Vertex* vertices, const rynColor* colors,

@@ -3,12 +3,11 @@
 #include "ryncore.h"
 #include "rynutil.h"
 
-#include <GL/glew.h>
-
 #include <cmath>
 #include <cstdint>
 
 #include "common/rynregistry.h"
+#include "ryncore/render/rynbackend_internal.h"
 #include "ryncore/render/rynbatch_internal.h"
 #include "ryncore/render/ryncamera_internal.h"
 #include "ryncore/render/ryngraphics_internal.h"
@@ -277,9 +276,7 @@ void rynGraphicsActiveCam(int camID) {
     tmBind(state.cameraMatrix);
     tmSetTranslation(-camera->x, -camera->y, 0.0f);
     tmRotateZ(camera->rotation);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glLoadMatrixf(state.cameraMatrix);
+    ryn::render::backend().setView(state.cameraMatrix);
 }
 
 } // extern "C"

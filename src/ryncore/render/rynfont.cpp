@@ -32,8 +32,8 @@ constexpr int kTextSize = 256;
 
 struct Font {
     int32_t id;
-    uint32_t texture;  // 0 when the file was rejected: the cells draw untextured
-    const char* name;  // the caller's text, kept by reference
+    uint32_t texture; // 0 when the file was rejected: the cells draw untextured
+    const char* name; // the caller's text, kept by reference
 };
 
 struct State {
@@ -110,8 +110,8 @@ void drawText(const Font* font, int set, float size, float x, float y, float rot
         s = std::sin(radians);
     }
     const float scale = size / kGlyphSize;
-    ryn::graphics::Shape v = ryn::graphics::begin(
-        ryn::graphics::Kind::Quads, {GL_TEXTURE_2D, font->texture}, 0.0f, 4 * glyphs);
+    ryn::graphics::Shape v = ryn::graphics::begin(ryn::graphics::Kind::Quads,
+                                                  {GL_TEXTURE_2D, font->texture}, 0.0f, 4 * glyphs);
     float pen = 0.0f;
     for (int i = 0; i < length; ++i) {
         const int64_t at = base + static_cast<signed char>(state.text[i]);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/rynregistry.h"
+#include "ryncore/render/rynbackend_internal.h"
 #include "ryncore/render/rynbatch_internal.h"
 #include "ryncore/render/ryncamera_internal.h"
 #include "ryncore/rynfilesystem_internal.h"
@@ -106,16 +107,9 @@ void setWrap(const Image* image, int frame, bool scrollable) {
     if (scrollable && !image->isPowerOfTwo) {
         return;
     }
-    // The wrap mode is read when the pending run is drawn; the bind below is
-    // not the cache's.
+    // The wrap mode is read when the pending run is drawn.
     ryn::graphics::batchDraw();
-    ryn::graphics::forgetTextures();
-    const GLenum target = targetOf(image);
-    const GLfloat mode = scrollable ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glBindTexture(target, frameTexture(image, frame));
-    glTexParameterf(target, GL_TEXTURE_WRAP_S, mode);
-    glTexParameterf(target, GL_TEXTURE_WRAP_T, mode);
+    ryn::render::backend().setTextureRepeat(ryn::graphics::imageTexture(image, frame), scrollable);
 }
 
 } // namespace
@@ -167,23 +161,11 @@ Image* imageCreate(const char* fileName) {
 }
 
 uint32_t imageUploadTexture(int width, int height, int colorType, const void* pixels) {
-    // The bind below is not the cache's.
+    // The texture may be sampled by what is pending only once it exists.
     batchDraw();
-    forgetTextures();
     // Only render targets pass other byte counts, and no pixels with them.
-    const GLenum format = colorType == 3 ? GL_RGB : GL_RGBA;
-    const GLenum target = isPowerOfTwo(width, height) ? GL_TEXTURE_2D : GL_TEXTURE_RECTANGLE_ARB;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(target, texture);
-    glTexParameterf(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameterf(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameterf(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameterf(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(target, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE,
-                 pixels);
-    return texture;
+    const render::Pixels format = colorType == 3 ? render::Pixels::Rgb : render::Pixels::Rgba;
+    return render::backend().createTexture(width, height, format, pixels, false).name;
 }
 
 Texture imageTexture(const Image* image, int frame) {
@@ -324,8 +306,8 @@ void rynGraphicsRenderSprite5(int imgID, int frame, const rynRect* rect, const r
 
     const ryn::graphics::Call call;
     const ryn::graphics::Placement at = ryn::graphics::placement(px, py, rotation);
-    ryn::graphics::Shape v = ryn::graphics::begin(ryn::graphics::Kind::Quads,
-                                                  ryn::graphics::imageTexture(image, frame), 0.0f, 4);
+    ryn::graphics::Shape v = ryn::graphics::begin(
+        ryn::graphics::Kind::Quads, ryn::graphics::imageTexture(image, frame), 0.0f, 4);
     v.texcoord(u0, v0);
     v.vertex(at, x0, y0);
     v.texcoord(u1, v0);

@@ -12,7 +12,8 @@ using ryn::graphics::Image;
 
 // Calls each(particle) to hand every particle over; countOf() tells how many
 // there are, asked once the picture is known.
-template <typename Count, typename Each> void draw(int imgID, float size, Count countOf, Each each) {
+template <typename Count, typename Each>
+void draw(int imgID, float size, Count countOf, Each each) {
     const ryn::graphics::Call call;
     ryn::graphics::setPointSizeLeft(size);
     const Image* image = ryn::graphics::imageFind(imgID);
@@ -49,30 +50,36 @@ void rynGraphicsDestroyPointSprite(int imgID) {
 
 void rynGraphicsRenderPointSprite0(int imgID, float size, int count, const rynColor* colors,
                                    const rynPoint* points) {
-    draw(imgID, size, [count] { return count; }, [&](auto particle) {
-        for (int i = 0; i < count; ++i) {
-            particle(points[i], colors[i]);
-        }
-    });
+    draw(
+        imgID, size, [count] { return count; },
+        [&](auto particle) {
+            for (int i = 0; i < count; ++i) {
+                particle(points[i], colors[i]);
+            }
+        });
 }
 
 void rynGraphicsRenderPointSprite1(int imgID, float size, int count,
                                    const rynPointSprite* sprites) {
-    draw(imgID, size, [count] { return count; }, [&](auto particle) {
-        for (int i = 0; i < count; ++i) {
-            particle(sprites[i].position, sprites[i].color);
-        }
-    });
+    draw(
+        imgID, size, [count] { return count; },
+        [&](auto particle) {
+            for (int i = 0; i < count; ++i) {
+                particle(sprites[i].position, sprites[i].color);
+            }
+        });
 }
 
 void rynGraphicsRenderPointSprite2(int imgID, float size, int listID) {
-    draw(imgID, size, [listID] { return rynLinkedListSize(listID); }, [&](auto particle) {
-        for (void* p = rynLinkedListGetFirst(listID); p != nullptr;
-             p = rynLinkedListGetNext(listID)) {
-            const rynPointSprite* sprite = static_cast<const rynPointSprite*>(p);
-            particle(sprite->position, sprite->color);
-        }
-    });
+    draw(
+        imgID, size, [listID] { return rynLinkedListSize(listID); },
+        [&](auto particle) {
+            for (void* p = rynLinkedListGetFirst(listID); p != nullptr;
+                 p = rynLinkedListGetNext(listID)) {
+                const rynPointSprite* sprite = static_cast<const rynPointSprite*>(p);
+                particle(sprite->position, sprite->color);
+            }
+        });
 }
 
 } // extern "C"

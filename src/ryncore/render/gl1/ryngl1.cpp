@@ -3,15 +3,23 @@
 // colour, the point size and the line width are GL's own, so a game may mix
 // its own GL calls in anywhere in the default mode.
 #include <GL/glew.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "ryncore/render/gl1/ryngl1_internal.h"
 #include "ryncore/render/rynbackend_internal.h"
 
 namespace {
 
+using ryn::render::Capabilities;
 using ryn::render::Kind;
 using ryn::render::Left;
+using ryn::render::Pixels;
 using ryn::render::Run;
+using ryn::render::Texture;
 using ryn::render::Vertex;
 
 GLenum modeOf(Kind kind) {
@@ -173,15 +181,30 @@ void draw(const Run& run, const Vertex* vertices, const rynColor* colors, const 
     } else if (run.kind == Kind::Lines) {
         setLineWidth(run.size);
     }
-    if (alone ? run.kind == Kind::PointSprites : run.kind == Kind::Points ||
-                                                     run.kind == Kind::PointSprites) {
+    if (alone ? run.kind == Kind::PointSprites
+              : run.kind == Kind::Points || run.kind == Kind::PointSprites) {
         setPointSprite(run.kind == Kind::PointSprites);
     }
-    setArrays(vertices);
-    // Alone, the game's colour array is left as it is unless this draw needs one.
-    if (colors != nullptr || !alone) {
-        setColorArray(colors);
+    if (alone) {
+        // One call's few vertices: immediate mode sets no client-array state
+        // (switching it on and off around every call costs more than this).
+        // Point sprites take their coordinates from the point.
+        const bool coordinates = target != 0 && run.kind != Kind::PointSprites;
+        glBegin(modeOf(run.kind));
+        for (int i = 0; i < count; ++i) {
+            if (colors != nullptr) {
+                glColor4f(colors[i].red, colors[i].green, colors[i].blue, colors[i].alpha);
+            }
+            if (coordinates) {
+                glTexCoord2f(vertices[i].u, vertices[i].v);
+            }
+            glVertex2f(vertices[i].x, vertices[i].y);
+        }
+        glEnd();
+        return;
     }
+    setArrays(vertices);
+    setColorArray(colors);
     if (colors == nullptr && color != nullptr) {
         glColor4f(color->red, color->green, color->blue, color->alpha);
     }
@@ -196,12 +219,6 @@ void handOver(const Left& left, bool alone) {
         }
         if (state.pointSprite.is(true)) {
             glDisable(GL_POINT_SPRITE_ARB);
-        }
-        if (state.arrays.known && state.arrays.value != nullptr) {
-            setArrays(nullptr);
-        }
-        if (state.colorArray.is(true)) {
-            setColorArray(nullptr);
         }
     } else {
         setEnabledTarget(0);
@@ -286,12 +303,291 @@ float readPointSize() {
     return size;
 }
 
+// ---- Start-up and the frame ---------------------------------------------------
+
+// The compatibility profile has everything this back-end calls; the
+// capabilities only tell a game what else it may use.
+bool start(Capabilities& provided) {
+    glewInit();
+    provided.glsl = GLEW_ARB_vertex_shader && GLEW_ARB_fragment_shader;
+    provided.rectangleTextures = GLEW_ARB_texture_rectangle;
+    provided.pointSprites = GLEW_ARB_point_sprite;
+    provided.framebuffers = GLEW_EXT_framebuffer_object;
+    forgetAll();
+    return true;
+}
+
+void setViewport(int width, int height) {
+    glViewport(0, 0, width, height);
+}
+
+void setProjection(float width, float height) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, width, 0.0, height);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void setView(const float* matrix) {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glLoadMatrixf(matrix);
+}
+
+void setClearColor(const rynColor& c) {
+    glClearColor(c.red, c.green, c.blue, c.alpha);
+}
+
+void clear() {
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void finish() {
+    glFinish();
+}
+
+// ---- Textures -------------------------------------------------------------------
+
+bool isPowerOfTwo(int n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
+Texture createTexture(int width, int height, Pixels format, const void* pixels, bool anySize) {
+    const GLenum target = anySize || (isPowerOfTwo(width) && isPowerOfTwo(height))
+                              ? GL_TEXTURE_2D
+                              : GL_TEXTURE_RECTANGLE_ARB;
+    // The bind below is not the cache's.
+    forgetTextures();
+    if (format == Pixels::Coverage) {
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    }
+    // Pictures leave rows unpadded set, as they always have.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(target, texture);
+    glTexParameterf(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameterf(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameterf(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameterf(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (format == Pixels::Coverage) {
+        // Intensity: every channel, alpha included, is the coverage.
+        glTexImage2D(target, 0, GL_INTENSITY8, width, height, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
+                     pixels);
+        glPopClientAttrib();
+    } else {
+        const GLenum layout = format == Pixels::Rgb ? GL_RGB : GL_RGBA;
+        glTexImage2D(target, 0, static_cast<GLint>(layout), width, height, 0, layout,
+                     GL_UNSIGNED_BYTE, pixels);
+    }
+    return Texture{target, texture};
+}
+
+void updateTexture(Texture texture, Pixels format, int rowLength, int x, int y, int w, int h,
+                   const void* picture) {
+    forgetTextures();
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, x);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, y);
+    glBindTexture(texture.target, texture.name);
+    const GLenum layout = format == Pixels::Coverage ? GL_LUMINANCE
+                          : format == Pixels::Rgb    ? GL_RGB
+                                                     : GL_RGBA;
+    glTexSubImage2D(texture.target, 0, x, y, w, h, layout, GL_UNSIGNED_BYTE, picture);
+    glPopClientAttrib();
+}
+
+void setTextureRepeat(Texture texture, bool repeat) {
+    forgetTextures();
+    const GLfloat mode = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glBindTexture(texture.target, texture.name);
+    glTexParameterf(texture.target, GL_TEXTURE_WRAP_S, mode);
+    glTexParameterf(texture.target, GL_TEXTURE_WRAP_T, mode);
+}
+
+void deleteTexture(Texture texture) {
+    forgetTextures();
+    glDeleteTextures(1, &texture.name);
+}
+
+int maxTextureSize() {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
+
+// ---- Render targets -------------------------------------------------------------
+
+uint32_t createFramebuffer(Texture texture) {
+    GLuint framebuffer = 0;
+    glGenFramebuffersEXT(1, &framebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, texture.target,
+                              texture.name, 0);
+    const bool complete =
+        glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    return complete ? framebuffer : 0;
+}
+
+void useFramebuffer(uint32_t framebuffer, int width, int height) {
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+    glPushAttrib(GL_VIEWPORT_BIT);
+    glViewport(0, 0, width, height);
+    // The projection stays the window's: its whole area maps onto the picture.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void useWindow() {
+    glPopAttrib();
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+}
+
+void deleteFramebuffer(uint32_t framebuffer) {
+    const GLuint name = framebuffer;
+    glDeleteFramebuffersEXT(1, &name);
+}
+
+// ---- Programs -------------------------------------------------------------------
+
+// The driver's info log of a shader or program object.
+std::vector<char> infoLog(GLhandleARB object) {
+    GLint length = 0;
+    glGetObjectParameterivARB(object, GL_OBJECT_INFO_LOG_LENGTH_ARB, &length);
+    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+    GLsizei written = 0;
+    glGetInfoLogARB(object, length, &written, log.data());
+    // One line end after the log, whether or not the driver ended it with one.
+    for (size_t end = std::strlen(log.data()); end > 0 && log[end - 1] == '\n'; --end) {
+        log[end - 1] = '\0';
+    }
+    return log;
+}
+
+// Compile and link errors change no result; they go to standard error so the
+// game's author sees why the picture is wrong.
+void reportCompile(GLhandleARB shader, const char* kind, const char* fileName) {
+    GLint compiled = GL_FALSE;
+    glGetObjectParameterivARB(shader, GL_OBJECT_COMPILE_STATUS_ARB, &compiled);
+    if (compiled == GL_FALSE) {
+        std::fprintf(stderr, "%s shader \"%s\" did not compile:\n%s\n", kind, fileName,
+                     infoLog(shader).data());
+        std::fflush(stderr);
+    }
+}
+
+void reportLink(GLhandleARB program, const char* vertexFile, const char* fragmentFile) {
+    GLint linked = GL_FALSE;
+    glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &linked);
+    if (linked == GL_FALSE) {
+        std::fprintf(stderr, "GLSL program of \"%s\" and \"%s\" did not link:\n%s\n", vertexFile,
+                     fragmentFile, infoLog(program).data());
+        std::fflush(stderr);
+    }
+}
+
+GLhandleARB compile(GLenum kind, const char* source) {
+    const GLhandleARB shader = glCreateShaderObjectARB(kind);
+    const GLcharARB* text = source;
+    glShaderSourceARB(shader, 1, &text, nullptr);
+    glCompileShaderARB(shader);
+    return shader;
+}
+
+uint32_t createProgram(const char* vertexSource, const char* fragmentSource, const char* vertexFile,
+                       const char* fragmentFile) {
+    const GLhandleARB vertexShader = compile(GL_VERTEX_SHADER_ARB, vertexSource);
+    const GLhandleARB fragmentShader = compile(GL_FRAGMENT_SHADER_ARB, fragmentSource);
+    reportCompile(vertexShader, "Vertex", vertexFile);
+    reportCompile(fragmentShader, "Fragment", fragmentFile);
+    const GLhandleARB program = glCreateProgramObjectARB();
+    glAttachObjectARB(program, vertexShader);
+    glAttachObjectARB(program, fragmentShader);
+    glLinkProgramARB(program);
+    reportLink(program, vertexFile, fragmentFile);
+    return static_cast<uint32_t>(program);
+}
+
+int uniformLocation(uint32_t program, const char* name) {
+    // Without the shader entry points (before rynGraphicsInit, or on a driver
+    // without them) no name has a location.
+    return glGetUniformLocationARB != nullptr
+               ? glGetUniformLocationARB(static_cast<GLhandleARB>(program), name)
+               : -1;
+}
+
+void setUniformInt(int location, int value) {
+    glUniform1iARB(location, value);
+}
+
+void setUniformFloats(int location, int count, const float* v) {
+    switch (count) {
+    case 1:
+        glUniform1fARB(location, v[0]);
+        break;
+    case 2:
+        glUniform2fARB(location, v[0], v[1]);
+        break;
+    default:
+        glUniform4fARB(location, v[0], v[1], v[2], v[3]);
+        break;
+    }
+}
+
+// ---- Screen capture ---------------------------------------------------------------
+
+void readPixels(int width, int height, uint8_t* out) {
+    // Rows tightly packed, whatever alignment the game left set.
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, out);
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+}
+
 } // namespace
 
 namespace ryn::render {
 
-const Backend kGl1 = {"gl1",          draw,           handOver,  setBlend,
-                      useProgram,     forgetTextures, forgetProgram, readColor,
-                      readLineWidth, readPointSize};
+const Backend kGl1 = [] {
+    Backend b{};
+    b.name = "gl1";
+    b.start = start;
+    b.setViewport = setViewport;
+    b.setProjection = setProjection;
+    b.setView = setView;
+    b.setClearColor = setClearColor;
+    b.clear = clear;
+    b.finish = finish;
+    b.draw = draw;
+    b.handOver = handOver;
+    b.setBlend = setBlend;
+    b.useProgram = useProgram;
+    b.forgetTextures = forgetTextures;
+    b.forgetProgram = forgetProgram;
+    b.readColor = readColor;
+    b.readLineWidth = readLineWidth;
+    b.readPointSize = readPointSize;
+    b.createTexture = createTexture;
+    b.updateTexture = updateTexture;
+    b.setTextureRepeat = setTextureRepeat;
+    b.deleteTexture = deleteTexture;
+    b.maxTextureSize = maxTextureSize;
+    b.createFramebuffer = createFramebuffer;
+    b.useFramebuffer = useFramebuffer;
+    b.useWindow = useWindow;
+    b.deleteFramebuffer = deleteFramebuffer;
+    b.createProgram = createProgram;
+    b.uniformLocation = uniformLocation;
+    b.setUniformInt = setUniformInt;
+    b.setUniformFloats = setUniformFloats;
+    b.readPixels = readPixels;
+    return b;
+}();
 
 } // namespace ryn::render
