@@ -107,8 +107,10 @@ TEST_F(Images, PicturesAreDrawnWholeCroppedMirroredAndTurned) {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_NE(bound, 0) << "4 x 4: an ordinary 2D texture";
     const int wide = rynGraphicsCreateImg("wide.tga");
-    glGetIntegerv(GL_TEXTURE_BINDING_RECTANGLE_ARB, &bound);
-    EXPECT_NE(bound, 0) << "100 x 64: a rectangle texture";
+    if (!rynTest::shaderBackendRun()) { // 2D textures of any size there
+        glGetIntegerv(GL_TEXTURE_BINDING_RECTANGLE_ARB, &bound);
+        EXPECT_NE(bound, 0) << "100 x 64: a rectangle texture";
+    }
 
     const rynRect rect = {8, 8, 32, 32};
     const rynRect left = {0, 0, 0.5f, 1};

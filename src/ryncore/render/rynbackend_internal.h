@@ -79,6 +79,11 @@ enum class Pixels : uint8_t { Rgb, Rgba, Coverage };
 
 struct Backend {
     const char* name;
+    // True: drawing calls always gather (no fixed-function state for a game
+    // to mix its own calls into between them).
+    bool gathersAlways;
+    // The texture target of pictures whose sides are not both powers of two.
+    uint32_t otherSizes;
     // Start-up on the current context: entry points and capabilities. False
     // when the back-end cannot run there, with what is missing on standard
     // error.
@@ -153,6 +158,14 @@ struct Backend {
 
 // The active back-end (gl1 until another is chosen).
 const Backend& backend();
+
+// Around the creation of the GL context (rynGraphicsInit): settles the
+// choice (RYN_GRAPHICS first, then rynGraphicsSetBackend, else gl1) and asks
+// for the context it needs; then puts the context attributes back. A context
+// that could not be made ends the program with a message naming what the
+// back-end needed.
+void prepareContext();
+void contextCreated(bool created);
 
 } // namespace ryn::render
 

@@ -95,14 +95,14 @@ void reserve(int count) {
 namespace ryn::graphics {
 
 bool batching() {
-    return state.batching;
+    return state.batching || backend().gathersAlways;
 }
 
 void batchDraw() {
     if (state.count == 0) {
         return;
     }
-    const bool alone = !state.batching;
+    const bool alone = !batching();
     backend().draw(state.run, state.vertices.data(), state.oneColor ? nullptr : state.colors.data(),
                    state.oneColor ? state.runColor.get() : nullptr, state.count, alone);
     ++state.draws;
@@ -123,7 +123,7 @@ Shape begin(Kind kind, Texture texture, float size, int count) {
         state.oneColor = true;
         state.runColor = {};
     }
-    if (state.batching) {
+    if (batching()) {
         // Gathered vertices carry their colour; alone, GL's current colour is it.
         const rynColor& c = currentColor();
         if (!state.runColor.known) {
@@ -157,7 +157,7 @@ void shapeColor(const Vertex* at, const rynColor& color) {
 }
 
 void done() {
-    if (!state.batching) {
+    if (!batching()) {
         batchDraw();
         handOver(true);
     }
@@ -242,15 +242,17 @@ void rynGraphicsSetBatching(bool enabled) {
     } else {
         forgetLeft();
     }
+    // Kept as asked, also where the back-end always gathers: it holds again
+    // on a back-end that does not.
     state.batching = enabled;
 }
 
 bool rynGraphicsIsBatching(void) {
-    return state.batching;
+    return ryn::graphics::batching();
 }
 
 void rynGraphicsFlush(void) {
-    if (!state.batching) {
+    if (!ryn::graphics::batching()) {
         return;
     }
     ryn::graphics::batchDraw();

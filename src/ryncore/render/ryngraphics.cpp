@@ -6,6 +6,8 @@
 #include <GL/glew.h> // GL's blend factors, which both back-ends speak
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "ryncore/render/rynbackend_internal.h"
 #include "ryncore/render/rynbatch_internal.h"
 #include "ryncore/render/ryncamera_internal.h"
@@ -56,13 +58,18 @@ extern "C" {
 void rynGraphicsInit(void) {
     State& s = state;
     s.contextWindow = static_cast<SDL_Window*>(rynWindowGetDC());
+    ryn::render::prepareContext();
     s.context = s.contextWindow != nullptr ? SDL_GL_CreateContext(s.contextWindow) : nullptr;
+    ryn::render::contextCreated(s.contextWindow == nullptr || s.context != nullptr);
     if (s.context != nullptr) {
         SDL_GL_MakeCurrent(s.contextWindow, s.context);
     }
 
+    // Never a quiet fall-back to another back-end: the game chose this one.
     s.provided = {};
-    ryn::render::backend().start(s.provided);
+    if (!ryn::render::backend().start(s.provided)) {
+        std::exit(1);
+    }
 
     // A fresh context has blending off and identity matrices; the stored
     // state says the same.

@@ -45,7 +45,7 @@ bool isPowerOfTwo(int width, int height) {
 }
 
 GLenum targetOf(const Image* image) {
-    return image->isPowerOfTwo ? GL_TEXTURE_2D : GL_TEXTURE_RECTANGLE_ARB;
+    return image->isPowerOfTwo ? GL_TEXTURE_2D : ryn::render::backend().otherSizes;
 }
 
 // A frame past the record's capacity has no texture, like any frame the
@@ -103,7 +103,8 @@ std::vector<std::string> framePaths(const char* folderName) {
 }
 
 void setWrap(const Image* image, int frame, bool scrollable) {
-    // Rectangle textures only clamp; asking them to repeat is a GL error.
+    // Rectangle textures only clamp (asking them to repeat is a GL error), and
+    // pictures of other sizes clamp on every back-end alike.
     if (scrollable && !image->isPowerOfTwo) {
         return;
     }
@@ -295,7 +296,7 @@ void rynGraphicsRenderSprite5(int imgID, int frame, const rynRect* rect, const r
     float u1 = uv->x + uv->width;
     float v1 = uv->y + uv->height;
     // Rectangle textures are addressed in pixels.
-    if (!image->isPowerOfTwo) {
+    if (targetOf(image) == GL_TEXTURE_RECTANGLE_ARB) {
         const float w = static_cast<float>(image->width);
         const float h = static_cast<float>(image->height);
         u0 *= w;

@@ -557,6 +557,8 @@ namespace ryn::render {
 const Backend kGl1 = [] {
     Backend b{};
     b.name = "gl1";
+    b.gathersAlways = false;
+    b.otherSizes = GL_TEXTURE_RECTANGLE_ARB;
     b.start = start;
     b.setViewport = setViewport;
     b.setProjection = setProjection;
