@@ -16,7 +16,7 @@ using rynTest::pixelIs;
 // 64 x 48 window.
 class Camera : public rynTest::RenderTest<64, 48> {
   protected:
-    static void modelView(float m[16]) { glGetFloatv(GL_MODELVIEW_MATRIX, m); }
+    static void modelView(float m[16]) { rynTest::modelView(m); }
     static void projection(float m[16]) { glGetFloatv(GL_PROJECTION_MATRIX, m); }
     // A one-pixel point at the centre of world pixel (x, y).
     static void dot(float x, float y) { rynGraphicsRenderPoint0(x + 0.5f, y + 0.5f, 1.0f); }

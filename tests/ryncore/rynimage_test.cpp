@@ -170,7 +170,7 @@ TEST_F(Images, PicturesAreDrawnWholeCroppedMirroredAndTurned) {
         for (const auto& c : cases) {
             clear();
             float before[16];
-            glGetFloatv(GL_MODELVIEW_MATRIX, before);
+            rynTest::modelView(before);
             c.draw(id, &rect, &left, &mirror, &corner);
             for (const Sample& s : c.samples) {
                 EXPECT_TRUE(pixelIs(s.x, s.y, s.colour))
@@ -179,7 +179,7 @@ TEST_F(Images, PicturesAreDrawnWholeCroppedMirroredAndTurned) {
             EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << c.name;
             EXPECT_FALSE(glIsEnabled(GL_TEXTURE_RECTANGLE_ARB)) << c.name;
             float after[16];
-            glGetFloatv(GL_MODELVIEW_MATRIX, after);
+            rynTest::modelView(after);
             for (int i = 0; i < 16; ++i) {
                 ASSERT_EQ(after[i], before[i]) << c.name;
             }

@@ -152,6 +152,19 @@ inline bool batchingRun() {
         GTEST_SKIP() << "checks the GL calls and state of the default mode";                       \
     }
 
+// GL's model-view matrix. The gles back-end keeps the view in its own
+// program's matrix and GL has none: identity there, which is what every
+// drawing call must leave anyway.
+inline void modelView(float m[16]) {
+    if (shaderBackendRun()) {
+        for (int i = 0; i < 16; ++i) {
+            m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+        }
+        return;
+    }
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+}
+
 inline Pixel readPixel(int x, int y) {
     rynGraphicsFlush();
     uint8_t rgba[4] = {};

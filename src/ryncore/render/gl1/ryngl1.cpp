@@ -169,9 +169,15 @@ void setColorArray(const rynColor* colors) {
 void draw(const Run& run, const Vertex* vertices, const rynColor* colors, const rynColor* color,
           int count, bool alone) {
     const GLenum target = run.texture.target;
-    // Alone, an untextured draw leaves the game's texture targets as they are.
+    // Alone, the draw enables its own target and leaves the game's others as
+    // they are (an untextured draw touches none).
     if (target != 0) {
-        setEnabledTarget(target);
+        if (alone) {
+            glEnable(target);
+            state.enabledTarget.set(target);
+        } else {
+            setEnabledTarget(target);
+        }
         bindTexture(target, run.texture.name);
     } else if (!alone) {
         setEnabledTarget(0);
