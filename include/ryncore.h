@@ -264,6 +264,47 @@ RYN_API bool rynGraphicsIsSupportGLSL(void);
 RYN_API bool rynGraphicsIsSupportRectTex(void);
 RYN_API bool rynGraphicsIsSupportPointSprite(void);
 RYN_API bool rynGraphicsIsSupportFBOSupport(void);
+
+/* ---- Graphics back-ends (extension) ----------------------------------------
+ * The renderer draws through one of two back-ends, chosen once, when
+ * rynGraphicsInit makes the GL context:
+ * - "gl1" (the default): fixed-function GL on a compatibility context. In
+ *   the default mode a game may mix its own GL calls in anywhere.
+ * - "gles": shaders on a GL 3.3 core context (the only kind some desktops
+ *   offer), or "gles:es" on an OpenGL ES 3.0 context (what phones and WebGL 2
+ *   give). Batching is always on there (rynGraphicsIsBatching answers true):
+ *   a game makes GL calls of its own only after rynGraphicsFlush, and puts
+ *   back what it changed. The capability queries answer true: each of those
+ *   features is provided, drawn this back-end's way (point sprites as
+ *   quads).
+ * rynGraphicsSetBackend takes one of those names before rynEngineInit (or a
+ * later rynGraphicsInit); false, and nothing changes, for any other name.
+ * The environment variable RYN_GRAPHICS (gl1, gles or gles:es) wins over it:
+ * it is the player's. A back-end that cannot start ends the program with a
+ * message naming what it needed; there is no quiet fall-back to the other.
+ * rynGraphicsGetBackend names the active one ("gl1" before rynGraphicsInit).
+ *
+ * Game programs on "gles" read the renderer's inputs under these names:
+ *   in vec2 ryn_Position;        the vertex, in world units
+ *   in vec2 ryn_TexCoord;        the texture coordinates (0 to 1)
+ *   in vec4 ryn_Color;           the current colour of the vertex
+ *   uniform mat4 ryn_Matrix;     projection times camera view, one matrix
+ *   uniform sampler2D ryn_Texture;  the picture drawn (unit 0)
+ * rynGraphicsCreateGLSLShader puts the context's "#version" line first
+ * ("#version 330 core", or "#version 300 es" with "precision mediump float;"
+ * in the fragment program), then those declarations (the vertex program gets
+ * the inputs and ryn_Matrix, the fragment program ryn_Texture), unless the
+ * source has its own "#version" line: then it passes unchanged and declares
+ * what it uses itself. For example, a vertex program:
+ *   out vec2 uv; out vec4 tint;
+ *   void main() { gl_Position = ryn_Matrix * vec4(ryn_Position, 0.0, 1.0);
+ *                 uv = ryn_TexCoord; tint = ryn_Color; }
+ * and a fragment program:
+ *   in vec2 uv; in vec4 tint; out vec4 colour;
+ *   void main() { colour = texture(ryn_Texture, uv).bgra * tint; }
+ * A game picks the dialect of its sources from rynGraphicsGetBackend. */
+RYN_API bool rynGraphicsSetBackend(const char* name);
+RYN_API const char* rynGraphicsGetBackend(void);
 /* Clears to the background colour, then colour (0, 0, 0, 0) and blending off.
  * Pictures are tinted by the current colour, so a scene that draws a picture
  * right after this call draws a black rectangle: set the colour (for example

@@ -3,15 +3,14 @@
 // any picture.
 #include "ryncore.h"
 
-#include <GL/glew.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "common/rynassert.h"
-#include "ryncore/rynbatch_internal.h"
+#include "ryncore/render/rynbackend_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
 #include "ryncore/rynfilesystem_internal.h"
 #include "ryncore/rynpicture_internal.h"
 #include "ryncore/ryntga_internal.h"
@@ -212,12 +211,7 @@ uint8_t* readScreen(int width, int height) {
     const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
     uint8_t* pixels = RYN_CHECK_ALLOC(static_cast<uint8_t*>(std::calloc(size > 0 ? size : 1, 1)));
     batchDraw();
-    // Rows tightly packed, whatever alignment the game left set.
-    GLint alignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    ryn::render::backend().readPixels(width, height, pixels);
     return pixels;
 }
 

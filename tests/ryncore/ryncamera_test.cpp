@@ -16,7 +16,7 @@ using rynTest::pixelIs;
 // 64 x 48 window.
 class Camera : public rynTest::RenderTest<64, 48> {
   protected:
-    static void modelView(float m[16]) { glGetFloatv(GL_MODELVIEW_MATRIX, m); }
+    static void modelView(float m[16]) { rynTest::modelView(m); }
     static void projection(float m[16]) { glGetFloatv(GL_PROJECTION_MATRIX, m); }
     // A one-pixel point at the centre of world pixel (x, y).
     static void dot(float x, float y) { rynGraphicsRenderPoint0(x + 0.5f, y + 0.5f, 1.0f); }
@@ -92,6 +92,7 @@ TEST_F(Camera, TheDefaultCameraCannotBeDestroyed) {
 }
 
 TEST_F(Camera, ActivationLoadsTheRotationFollowedByTheNegatedPosition) {
+    RYN_SKIP_ON_SHADER_BACKEND(); // reads GL's matrices
     const int id = rynGraphicsCreateCam();
     rynGraphicsSetCam(id, 100, 50, 30, 1);
     glMatrixMode(GL_PROJECTION); // activation selects the model-view matrix itself
@@ -139,6 +140,7 @@ TEST_F(Camera, PositionAndRotationMoveTheWorld) {
 }
 
 TEST_F(Camera, ZoomScalesAboutTheBottomLeftCornerThroughTheProjection) {
+    RYN_SKIP_ON_SHADER_BACKEND(); // reads GL's matrices
     const int id = rynGraphicsCreateCam();
     rynGraphicsSetCam(id, 4, 2, 0, 2);
     rynGraphicsActiveCam(id);
@@ -160,6 +162,7 @@ TEST_F(Camera, ZoomScalesAboutTheBottomLeftCornerThroughTheProjection) {
 }
 
 TEST_F(Camera, TheProjectionIsRebuiltOnlyWhenTheZoomChanges) {
+    RYN_SKIP_ON_SHADER_BACKEND(); // reads GL's matrices
     const int one = rynGraphicsCreateCam();
     const int other = rynGraphicsCreateCam();
     const int two = rynGraphicsCreateCam();
@@ -195,6 +198,7 @@ TEST_F(Camera, TheProjectionIsRebuiltOnlyWhenTheZoomChanges) {
 }
 
 TEST_F(Camera, ChangesShowOnlyAtTheNextActivation) {
+    RYN_SKIP_ON_SHADER_BACKEND(); // reads GL's matrices
     const int id = rynGraphicsCreateCam();
     rynGraphicsSetCam(id, 10, 0, 0, 1);
     rynGraphicsActiveCam(id);

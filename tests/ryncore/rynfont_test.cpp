@@ -102,7 +102,7 @@ TEST_F(FontTest, CharacterSelectsItsCellInEitherSet) {
     // Drawing leaves no texturing and the model-view matrix as it was.
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     float m[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    rynTest::modelView(m);
     EXPECT_EQ(m[0], 1.0f);
     EXPECT_EQ(m[12], 0.0f);
 }

@@ -107,8 +107,10 @@ TEST_F(Images, PicturesAreDrawnWholeCroppedMirroredAndTurned) {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_NE(bound, 0) << "4 x 4: an ordinary 2D texture";
     const int wide = rynGraphicsCreateImg("wide.tga");
-    glGetIntegerv(GL_TEXTURE_BINDING_RECTANGLE_ARB, &bound);
-    EXPECT_NE(bound, 0) << "100 x 64: a rectangle texture";
+    if (!rynTest::shaderBackendRun()) { // 2D textures of any size there
+        glGetIntegerv(GL_TEXTURE_BINDING_RECTANGLE_ARB, &bound);
+        EXPECT_NE(bound, 0) << "100 x 64: a rectangle texture";
+    }
 
     const rynRect rect = {8, 8, 32, 32};
     const rynRect left = {0, 0, 0.5f, 1};
@@ -168,7 +170,7 @@ TEST_F(Images, PicturesAreDrawnWholeCroppedMirroredAndTurned) {
         for (const auto& c : cases) {
             clear();
             float before[16];
-            glGetFloatv(GL_MODELVIEW_MATRIX, before);
+            rynTest::modelView(before);
             c.draw(id, &rect, &left, &mirror, &corner);
             for (const Sample& s : c.samples) {
                 EXPECT_TRUE(pixelIs(s.x, s.y, s.colour))
@@ -177,7 +179,7 @@ TEST_F(Images, PicturesAreDrawnWholeCroppedMirroredAndTurned) {
             EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << c.name;
             EXPECT_FALSE(glIsEnabled(GL_TEXTURE_RECTANGLE_ARB)) << c.name;
             float after[16];
-            glGetFloatv(GL_MODELVIEW_MATRIX, after);
+            rynTest::modelView(after);
             for (int i = 0; i < 16; ++i) {
                 ASSERT_EQ(after[i], before[i]) << c.name;
             }

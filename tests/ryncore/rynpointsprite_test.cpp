@@ -89,9 +89,11 @@ TEST_F(PointSpriteTest, EachSourceOfParticlesDrawsTheSameTintedSquares) {
         rynGraphicsSetColor0(1, 1, 1, 1);
         v.draw();
         expectRedAndBlueSquares();
-        std::array<float, 4> color{};
-        glGetFloatv(GL_CURRENT_COLOR, color.data());
-        EXPECT_EQ(color, (std::array<float, 4>{0, 0, 1, 1})) << "the last particle's colour";
+        if (!rynTest::shaderBackendRun()) { // no current colour in GL there
+            std::array<float, 4> color{};
+            glGetFloatv(GL_CURRENT_COLOR, color.data());
+            EXPECT_EQ(color, (std::array<float, 4>{0, 0, 1, 1})) << "the last particle's colour";
+        }
 
         // Texturing is off again: a rectangle comes out in its own colour.
         rynGraphicsSetColor0(0, 1, 0, 1);

@@ -305,14 +305,14 @@ TEST_F(Primitives, RotatedShapesTurnAboutTheirPivot) {
     };
     for (const auto& c : cases) {
         float before[16];
-        glGetFloatv(GL_MODELVIEW_MATRIX, before);
+        rynTest::modelView(before);
         std::vector<rynPoint> got;
         for (const Primitive& p : feedback(c.draw)) {
             got.insert(got.end(), p.vertices.begin(), p.vertices.end());
         }
         EXPECT_TRUE(sameVertices(got, c.expected)) << c.name;
         float after[16];
-        glGetFloatv(GL_MODELVIEW_MATRIX, after);
+        rynTest::modelView(after);
         for (int i = 0; i < 16; ++i) {
             ASSERT_EQ(after[i], before[i]) << c.name << ": the model-view matrix is restored";
         }

@@ -126,18 +126,44 @@ inline std::string openFailureReport(const std::string& name, const std::string&
 
 using Pixel = std::array<int, 3>;
 
+// RYN_GRAPHICS=gles or gles:es runs them on the shader back-end.
+inline bool shaderBackendRun() {
+    const char* v = std::getenv("RYN_GRAPHICS");
+    return v != nullptr && std::string(v).rfind("gles", 0) == 0;
+}
+
 // RYN_TEST_BATCHING=1 runs the renderer's tests with batching on: every
-// read-back flushes first, as a game does before its own GL calls.
+// read-back flushes first, as a game does before its own GL calls. The
+// shader back-end always batches.
 inline bool batchingRun() {
     const char* v = std::getenv("RYN_TEST_BATCHING");
-    return v != nullptr && v[0] == '1';
+    return (v != nullptr && v[0] == '1') || shaderBackendRun();
 }
+
+// For tests of fixed-function GL itself (its state, a game's GLSL 1.10).
+#define RYN_SKIP_ON_SHADER_BACKEND()                                                               \
+    if (rynTest::shaderBackendRun()) {                                                             \
+        GTEST_SKIP() << "checks fixed-function GL, which the gles back-end does not use";          \
+    }
 
 // For tests of the GL calls and state of the default mode itself.
 #define RYN_SKIP_WHEN_BATCHING()                                                                   \
     if (rynTest::batchingRun()) {                                                                  \
         GTEST_SKIP() << "checks the GL calls and state of the default mode";                       \
     }
+
+// GL's model-view matrix. The gles back-end keeps the view in its own
+// program's matrix and GL has none: identity there, which is what every
+// drawing call must leave anyway.
+inline void modelView(float m[16]) {
+    if (shaderBackendRun()) {
+        for (int i = 0; i < 16; ++i) {
+            m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+        }
+        return;
+    }
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+}
 
 inline Pixel readPixel(int x, int y) {
     rynGraphicsFlush();

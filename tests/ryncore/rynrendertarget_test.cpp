@@ -34,7 +34,7 @@ std::array<int, 4> viewport() {
 
 bool modelViewIsIdentity() {
     float m[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    rynTest::modelView(m);
     for (int i = 0; i < 16; ++i) {
         if (m[i] != (i % 5 == 0 ? 1.0f : 0.0f)) {
             return false;

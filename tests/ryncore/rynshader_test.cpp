@@ -31,6 +31,22 @@ const char* const kGrayscale =
     "    gl_FragColor = vec4(vec3(dot(c, vec3(0.299, 0.587, 0.114))), 1.0);\n"
     "}\n";
 
+// The same two programs in the gles back-end's dialect: its input names, and
+// no #version line (the renderer adds the context's).
+const char* const kVertexGles = "out vec2 uv;\n"
+                                "void main() {\n"
+                                "    gl_Position = ryn_Matrix * vec4(ryn_Position, 0.0, 1.0);\n"
+                                "    uv = ryn_TexCoord;\n"
+                                "}\n";
+const char* const kGrayscaleGles =
+    "in vec2 uv;\n"
+    "uniform sampler2D picture;\n"
+    "out vec4 colour;\n"
+    "void main() {\n"
+    "    vec3 c = texture(picture, uv).rgb;\n"
+    "    colour = vec4(vec3(dot(c, vec3(0.299, 0.587, 0.114))), 1.0);\n"
+    "}\n";
+
 const char* const kMagenta = "void main() { gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0); }\n";
 
 // Before rynGraphicsInit every capability reads false (first in the file: the
@@ -42,7 +58,7 @@ TEST(ShaderWithoutSupport, CreationGivesMinusOneBeforeAnyFileAndActivationDoesNo
     rynGraphicsActiveGLSLShader(3);
     // No location can be found without the driver's shader functions.
     EXPECT_DEATH(rynGraphicsSetGLSLShaderFloatAttrb(3, "value", 1.0f),
-                 rynTest::assertReport("location >= 0", "src/ryncore/rynshader"));
+                 rynTest::assertReport("location >= 0", "src/ryncore/render/rynshader"));
 }
 
 class ShaderTest : public rynTest::RenderTest<32, 32> {
@@ -58,6 +74,7 @@ class ShaderTest : public rynTest::RenderTest<32, 32> {
 };
 
 TEST_F(ShaderTest, NewProgramIsInUseUntilZeroReturnsToFixedFunction) {
+    RYN_SKIP_ON_SHADER_BACKEND(); // GLSL 1.10 against the fixed-function inputs
     const int program = create(kVertex, kMagenta);
     EXPECT_GT(program, 0);
     rynGraphicsSetColor0(0, 1, 0, 1);
@@ -94,7 +111,8 @@ TEST_F(ShaderTest, GrayscaleProgramTurnsKnownColoursIntoTheirGreys) {
     }
     rynGraphicsSetRenderingTarget(-1);
 
-    const int program = create(kVertex, kGrayscale);
+    const bool gles = rynTest::shaderBackendRun();
+    const int program = gles ? create(kVertexGles, kGrayscaleGles) : create(kVertex, kGrayscale);
     ASSERT_GT(program, 0);
     rynGraphicsSetGLSLShaderIntAttrb(program, "picture", 0);
     rynGraphicsBeginScene();
@@ -109,6 +127,7 @@ TEST_F(ShaderTest, GrayscaleProgramTurnsKnownColoursIntoTheirGreys) {
 // Each setter's value read back as colour: left half of the window, and right
 // half for the components that do not fit in the left one.
 TEST_F(ShaderTest, EachSetterSendsItsComponentsInOrder) {
+    RYN_SKIP_ON_SHADER_BACKEND(); // GLSL 1.10 against the fixed-function inputs
     const struct {
         const char* name;
         const char* type;
@@ -242,13 +261,14 @@ TEST_F(ShaderTest, InactiveUniformNameFailsTheLocationReport) {
                                         "void main() { gl_FragColor = vec4(value); }\n");
     ASSERT_GT(program, 0);
     EXPECT_DEATH(rynGraphicsSetGLSLShaderFloatAttrb(program, "unused", 1.0f),
-                 rynTest::assertReport("location >= 0", "src/ryncore/rynshader"));
+                 rynTest::assertReport("location >= 0", "src/ryncore/render/rynshader"));
     EXPECT_DEATH(rynGraphicsSetGLSLShaderColorAttrb(program, "nothing", {1, 1, 1, 1}),
-                 rynTest::assertReport("location >= 0", "src/ryncore/rynshader"));
+                 rynTest::assertReport("location >= 0", "src/ryncore/render/rynshader"));
 }
 
 // Creation still hands back a program; the driver's log reaches standard error.
 TEST_F(ShaderTest, CompileAndLinkErrorsAreWrittenToStandardError) {
+    RYN_SKIP_ON_SHADER_BACKEND(); // the driver's log names other errors there
     ::testing::internal::CaptureStderr();
     const int broken = create(kVertex, "void main() { gl_FragColor = vec4(1.0) }\n");
     std::string report = ::testing::internal::GetCapturedStderr();

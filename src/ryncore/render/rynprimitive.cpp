@@ -1,98 +1,37 @@
 // Untextured shapes: points, segments, rectangles, ellipses and polygons, in
-// the current colour under the active camera. Each call is one begin/end block.
+// the current colour under the active camera, placed on the CPU and written
+// into the renderer's one vertex sink.
 #include "ryncore.h"
 #include "rynutil.h"
-
-#include <GL/glew.h>
 
 #include <cmath>
 #include <vector>
 
-#include "ryncore/rynbatch_internal.h"
-#include "ryncore/ryncamera_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
+#include "ryncore/render/ryncamera_internal.h"
 
 namespace {
 
-using ryn::graphics::applyObjectTransform;
-using ryn::graphics::batching;
 using ryn::graphics::kDefaultPivot;
+using ryn::graphics::Kind;
 using ryn::graphics::Placement;
-using ryn::graphics::Primitive;
-using ryn::graphics::Vertex;
 
 // Not 2 pi: the last ellipse vertex stops slightly short of a full turn.
 constexpr float kEllipseSpan = 6.29356f;
 
 enum class Style { Point, Line, Solid };
 
-// Point size or line width, left in force for whatever GL draws next.
-void setSize(Style style, float size) {
-    if (batching()) {
-        if (style == Style::Point) {
-            ryn::graphics::setPointSizeLeft(size);
-        } else if (style == Style::Line) {
-            ryn::graphics::setLineWidthLeft(size);
-        }
-        return;
-    }
-    if (style == Style::Point) {
-        glPointSize(size);
-    } else if (style == Style::Line) {
-        glLineWidth(size);
-    }
-}
-
-// ---- Batching: the same shapes as vertices placed on the CPU -------------------
-
 struct State {
-    // The local vertices of the shape being batched, reused from call to call.
+    // The local vertices of the shape being drawn, reused from call to call.
     std::vector<rynPoint> shape;
 } state;
 
-void put(Vertex& v, const Placement& at, const rynPoint& p) {
-    at.place(v, p.x, p.y);
-    v.u = 0.0f;
-    v.v = 0.0f;
-}
-
-// The shape's vertices in the style's primitive: points as they are, an
-// outline as its closing loop of segments, a fill as quads (rectangles) or
-// as the fan GL splits a polygon into. Sizes are those setSize recorded.
-void emit(Style style, bool quad, const Placement& at, float size) {
-    const int n = static_cast<int>(state.shape.size());
+// Point size or line width, left in force for whatever draws next.
+void setSize(Style style, float size) {
     if (style == Style::Point) {
-        if (n == 0) {
-            return;
-        }
-        Vertex* v = ryn::graphics::batchAppend(Primitive::Points, 0, 0, size, n);
-        for (int i = 0; i < n; ++i) {
-            put(v[i], at, state.shape[i]);
-        }
+        ryn::graphics::setPointSizeLeft(size);
     } else if (style == Style::Line) {
-        // A loop of one vertex draws nothing; of two, there and back.
-        if (n < 2) {
-            return;
-        }
-        Vertex* v = ryn::graphics::batchAppend(Primitive::Lines, 0, 0, size, 2 * n);
-        for (int i = 0; i < n; ++i) {
-            put(v[2 * i], at, state.shape[i]);
-            put(v[2 * i + 1], at, state.shape[(i + 1) % n]);
-        }
-    } else if (quad) {
-        Vertex* v = ryn::graphics::batchAppend(Primitive::Quads, 0, 0, 0.0f, 4);
-        for (int i = 0; i < 4; ++i) {
-            put(v[i], at, state.shape[static_cast<size_t>(i)]);
-        }
-    } else {
-        if (n < 3) {
-            return;
-        }
-        Vertex* v = ryn::graphics::batchAppend(Primitive::Triangles, 0, 0, 0.0f, 3 * (n - 2));
-        for (int i = 1; i + 1 < n; ++i) {
-            put(v[3 * (i - 1)], at, state.shape[0]);
-            put(v[3 * (i - 1) + 1], at, state.shape[static_cast<size_t>(i)]);
-            put(v[3 * (i - 1) + 2], at, state.shape[static_cast<size_t>(i + 1)]);
-        }
+        ryn::graphics::setLineWidthLeft(size);
     }
 }
 
@@ -104,79 +43,84 @@ float sizeOf(Style style) {
     return style == Style::Point ? ryn::graphics::pointSizeLeft() : 0.0f;
 }
 
-void batchRect(Style style, float x, float y, float w, float h, float size, const Placement& at) {
-    setSize(style, size);
-    state.shape.assign({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
-    emit(style, true, at, sizeOf(style));
+// The shape's vertices in the style's primitive: points as they are, an
+// outline as its closing loop of segments, a fill as quads (rectangles) or
+// as the fan GL splits a polygon into.
+void emit(Style style, bool quad, const Placement& at) {
+    const float size = sizeOf(style);
+    const std::vector<rynPoint>& p = state.shape;
+    const int n = static_cast<int>(p.size());
+    if (style == Style::Point) {
+        if (n == 0) {
+            return;
+        }
+        ryn::graphics::Shape v = ryn::graphics::begin(Kind::Points, {}, size, n);
+        for (const rynPoint& q : p) {
+            v.vertex(at, q.x, q.y);
+        }
+    } else if (style == Style::Line) {
+        // A loop of one vertex draws nothing; of two, there and back.
+        if (n < 2) {
+            return;
+        }
+        ryn::graphics::Shape v = ryn::graphics::begin(Kind::Lines, {}, size, 2 * n);
+        for (int i = 0; i < n; ++i) {
+            const rynPoint& a = p[static_cast<size_t>(i)];
+            const rynPoint& b = p[static_cast<size_t>((i + 1) % n)];
+            v.vertex(at, a.x, a.y);
+            v.vertex(at, b.x, b.y);
+        }
+    } else if (quad) {
+        ryn::graphics::Shape v = ryn::graphics::begin(Kind::Quads, {}, 0.0f, 4);
+        for (int i = 0; i < 4; ++i) {
+            v.vertex(at, p[static_cast<size_t>(i)].x, p[static_cast<size_t>(i)].y);
+        }
+    } else {
+        if (n < 3) {
+            return;
+        }
+        ryn::graphics::Shape v = ryn::graphics::begin(Kind::Triangles, {}, 0.0f, 3 * (n - 2));
+        for (int i = 1; i + 1 < n; ++i) {
+            v.vertex(at, p[0].x, p[0].y);
+            v.vertex(at, p[static_cast<size_t>(i)].x, p[static_cast<size_t>(i)].y);
+            v.vertex(at, p[static_cast<size_t>(i + 1)].x, p[static_cast<size_t>(i + 1)].y);
+        }
+    }
 }
 
-// The mode of a closed shape; filled rectangles are quads, other fills polygons.
-GLenum closedMode(Style style, GLenum solid) {
-    switch (style) {
-    case Style::Point:
-        return GL_POINTS;
-    case Style::Line:
-        return GL_LINE_LOOP;
-    default:
-        return solid;
-    }
+void rectAt(Style style, float x, float y, float w, float h, float size, const Placement& at) {
+    const ryn::graphics::Call call;
+    setSize(style, size);
+    state.shape.assign({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
+    emit(style, true, at);
 }
 
 void rect(Style style, float x, float y, float w, float h, float size) {
-    if (batching()) {
-        batchRect(style, x, y, w, h, size, Placement{});
-        return;
-    }
-    ryn::graphics::countDraws(1);
-    setSize(style, size);
-    glBegin(closedMode(style, GL_QUADS));
-    glVertex2f(x, y);
-    glVertex2f(x + w, y);
-    glVertex2f(x + w, y + h);
-    glVertex2f(x, y + h);
-    glEnd();
+    rectAt(style, x, y, w, h, size, Placement{});
 }
 
 void rotatedRect(Style style, const rynRect* r, float size, float rotation, const rynPoint* pivot) {
     const float px = r->x + r->width * pivot->x;
     const float py = r->y + r->height * pivot->y;
-    if (batching()) {
-        batchRect(style, r->x - px, r->y - py, r->width, r->height, size,
-                  ryn::graphics::placement(px, py, rotation));
-        return;
-    }
-    glPushMatrix();
-    applyObjectTransform(px, py, rotation);
-    rect(style, r->x - px, r->y - py, r->width, r->height, size);
-    glPopMatrix();
+    rectAt(style, r->x - px, r->y - py, r->width, r->height, size,
+           ryn::graphics::placement(px, py, rotation));
 }
 
 // The centre sits at (cx + ox, cy + oy).
 void ellipseAt(Style style, float cx, float cy, float w, float h, int segments, float size,
                float ox, float oy, const Placement& at) {
+    const ryn::graphics::Call call;
     setSize(style, size);
     state.shape.clear();
     for (int i = 0; i < segments; ++i) {
         const float t = static_cast<float>(i) * kEllipseSpan / static_cast<float>(segments);
         state.shape.push_back({cx + std::cos(t) * w / 2.0f + ox, cy + std::sin(t) * h / 2.0f + oy});
     }
-    emit(style, false, at, sizeOf(style));
+    emit(style, false, at);
 }
 
-void ellipse(Style style, float cx, float cy, float w, float h, int segments, float size, float ox,
-             float oy) {
-    if (batching()) {
-        ellipseAt(style, cx, cy, w, h, segments, size, ox, oy, Placement{});
-        return;
-    }
-    ryn::graphics::countDraws(1);
-    setSize(style, size);
-    glBegin(closedMode(style, GL_POLYGON));
-    for (int i = 0; i < segments; ++i) {
-        const float t = static_cast<float>(i) * kEllipseSpan / static_cast<float>(segments);
-        glVertex2f(cx + std::cos(t) * w / 2.0f + ox, cy + std::sin(t) * h / 2.0f + oy);
-    }
-    glEnd();
+void ellipse(Style style, float cx, float cy, float w, float h, int segments, float size) {
+    ellipseAt(style, cx, cy, w, h, segments, size, 0.0f, 0.0f, Placement{});
 }
 
 // The pivot is measured from the centre: (0.5, 0.5) turns about the centre,
@@ -185,49 +129,33 @@ void rotatedEllipse(Style style, const rynPoint* centre, const rynDimension* dim
                     float size, float rotation, const rynPoint* pivot) {
     const float px = centre->x + (pivot->x - 0.5f) * dim->width;
     const float py = centre->y + (pivot->y - 0.5f) * dim->height;
-    if (batching()) {
-        ellipseAt(style, centre->x, centre->y, dim->width, dim->height, segments, size, -px, -py,
-                  ryn::graphics::placement(px, py, rotation));
-        return;
-    }
-    glPushMatrix();
-    applyObjectTransform(px, py, rotation);
-    ellipse(style, centre->x, centre->y, dim->width, dim->height, segments, size, -px, -py);
-    glPopMatrix();
+    ellipseAt(style, centre->x, centre->y, dim->width, dim->height, segments, size, -px, -py,
+              ryn::graphics::placement(px, py, rotation));
 }
 
 void polygon(Style style, int count, const rynPoint* points) {
-    if (batching()) {
-        state.shape.assign(points, points + (count > 0 ? count : 0));
-        emit(style, false, Placement{}, sizeOf(style));
-        return;
-    }
-    ryn::graphics::countDraws(1);
-    glBegin(closedMode(style, GL_POLYGON));
-    for (int i = 0; i < count; ++i) {
-        glVertex2f(points[i].x, points[i].y);
-    }
-    glEnd();
+    const ryn::graphics::Call call;
+    state.shape.assign(points, points + (count > 0 ? count : 0));
+    emit(style, false, Placement{});
 }
 
 // First to last through the list's own cursor, which is left at the end.
 void polygonOfList(Style style, int listID) {
-    if (batching()) {
-        state.shape.clear();
-        for (void* p = rynLinkedListGetFirst(listID); p != nullptr;
-             p = rynLinkedListGetNext(listID)) {
-            state.shape.push_back(*static_cast<const rynPoint*>(p));
-        }
-        emit(style, false, Placement{}, sizeOf(style));
-        return;
-    }
-    ryn::graphics::countDraws(1);
-    glBegin(closedMode(style, GL_POLYGON));
+    const ryn::graphics::Call call;
+    state.shape.clear();
     for (void* p = rynLinkedListGetFirst(listID); p != nullptr; p = rynLinkedListGetNext(listID)) {
-        const rynPoint* point = static_cast<const rynPoint*>(p);
-        glVertex2f(point->x, point->y);
+        state.shape.push_back(*static_cast<const rynPoint*>(p));
     }
-    glEnd();
+    emit(style, false, Placement{});
+}
+
+// One segment, turned about (px, py).
+void segment(const rynPoint& a, const rynPoint& b, float width, const Placement& at) {
+    const ryn::graphics::Call call;
+    setSize(Style::Line, width);
+    ryn::graphics::Shape v = ryn::graphics::begin(Kind::Lines, {}, width, 2);
+    v.vertex(at, a.x, a.y);
+    v.vertex(at, b.x, b.y);
 }
 
 } // namespace
@@ -237,17 +165,10 @@ extern "C" {
 // ---- Points and segments --------------------------------------------------------
 
 void rynGraphicsRenderPoint0(float x, float y, float size) {
-    if (batching()) {
-        setSize(Style::Point, size);
-        state.shape.assign({{x, y}});
-        emit(Style::Point, false, Placement{}, size);
-        return;
-    }
-    ryn::graphics::countDraws(1);
-    glPointSize(size);
-    glBegin(GL_POINTS);
-    glVertex2f(x, y);
-    glEnd();
+    const ryn::graphics::Call call;
+    setSize(Style::Point, size);
+    state.shape.assign({{x, y}});
+    emit(Style::Point, false, Placement{});
 }
 
 void rynGraphicsRenderPoint1(const rynPoint* point, float size) {
@@ -255,19 +176,7 @@ void rynGraphicsRenderPoint1(const rynPoint* point, float size) {
 }
 
 void rynGraphicsRenderLine0(float x1, float y1, float x2, float y2, float width) {
-    if (batching()) {
-        setSize(Style::Line, width);
-        Vertex* v = ryn::graphics::batchAppend(Primitive::Lines, 0, 0, width, 2);
-        put(v[0], Placement{}, {x1, y1});
-        put(v[1], Placement{}, {x2, y2});
-        return;
-    }
-    ryn::graphics::countDraws(1);
-    glLineWidth(width);
-    glBegin(GL_LINES);
-    glVertex2f(x1, y1);
-    glVertex2f(x2, y2);
-    glEnd();
+    segment({x1, y1}, {x2, y2}, width, Placement{});
 }
 
 void rynGraphicsRenderLine1(const rynPoint* p1, const rynPoint* p2, float width) {
@@ -282,23 +191,8 @@ void rynGraphicsRenderLine3(const rynPoint* p1, const rynPoint* p2, float width,
                             const rynPoint* pivot) {
     const float px = p1->x + (p2->x - p1->x) * pivot->x;
     const float py = p1->y + (p2->y - p1->y) * pivot->y;
-    if (batching()) {
-        setSize(Style::Line, width);
-        const Placement at = ryn::graphics::placement(px, py, rotation);
-        Vertex* v = ryn::graphics::batchAppend(Primitive::Lines, 0, 0, width, 2);
-        put(v[0], at, {p1->x - px, p1->y - py});
-        put(v[1], at, {p2->x - px, p2->y - py});
-        return;
-    }
-    ryn::graphics::countDraws(1);
-    glPushMatrix();
-    applyObjectTransform(px, py, rotation);
-    glLineWidth(width);
-    glBegin(GL_LINES);
-    glVertex2f(p1->x - px, p1->y - py);
-    glVertex2f(p2->x - px, p2->y - py);
-    glEnd();
-    glPopMatrix();
+    segment({p1->x - px, p1->y - py}, {p2->x - px, p2->y - py}, width,
+            ryn::graphics::placement(px, py, rotation));
 }
 
 // ---- Rectangles ---------------------------------------------------------------
@@ -368,7 +262,7 @@ void rynGraphicsRenderSolidRect4(const rynRect* r, float rotation, const rynPoin
 // ---- Ellipses -----------------------------------------------------------------
 
 void rynGraphicsRenderPointElips0(float cx, float cy, float w, float h, int segments, float size) {
-    ellipse(Style::Point, cx, cy, w, h, segments, size, 0.0f, 0.0f);
+    ellipse(Style::Point, cx, cy, w, h, segments, size);
 }
 
 void rynGraphicsRenderPointElips1(const rynPoint* centre, const rynDimension* dim, int segments,
@@ -387,7 +281,7 @@ void rynGraphicsRenderPointElips3(const rynPoint* centre, const rynDimension* di
 }
 
 void rynGraphicsRenderLineElips0(float cx, float cy, float w, float h, int segments, float width) {
-    ellipse(Style::Line, cx, cy, w, h, segments, width, 0.0f, 0.0f);
+    ellipse(Style::Line, cx, cy, w, h, segments, width);
 }
 
 void rynGraphicsRenderLineElips1(const rynPoint* centre, const rynDimension* dim, int segments,
@@ -406,7 +300,7 @@ void rynGraphicsRenderLineElips3(const rynPoint* centre, const rynDimension* dim
 }
 
 void rynGraphicsRenderSolidElips0(float cx, float cy, float w, float h, int segments) {
-    ellipse(Style::Solid, cx, cy, w, h, segments, 0.0f, 0.0f, 0.0f);
+    ellipse(Style::Solid, cx, cy, w, h, segments, 0.0f);
 }
 
 void rynGraphicsRenderSolidElips1(const rynPoint* centre, const rynDimension* dim, int segments) {
@@ -426,11 +320,13 @@ void rynGraphicsRenderSolidElips3(const rynPoint* centre, const rynDimension* di
 // ---- Polygons -----------------------------------------------------------------
 
 void rynGraphicsRenderPointPolygon0(int count, const rynPoint* points, float size) {
+    const ryn::graphics::Call call;
     setSize(Style::Point, size);
     polygon(Style::Point, count, points);
 }
 
 void rynGraphicsRenderPointPolygon1(int listID, float size) {
+    const ryn::graphics::Call call;
     setSize(Style::Point, size);
     polygonOfList(Style::Point, listID);
 }
@@ -440,6 +336,7 @@ void rynGraphicsRenderPointPolygon2(const rynPolygon* shape, float size) {
 }
 
 void rynGraphicsRenderLinePolygon0(int count, const rynPoint* points, float width) {
+    const ryn::graphics::Call call;
     setSize(Style::Line, width);
     polygon(Style::Line, count, points);
 }

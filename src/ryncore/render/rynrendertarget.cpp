@@ -3,15 +3,14 @@
 #include "ryncore.h"
 #include "rynutil.h"
 
-#include <GL/glew.h>
-
 #include <cstdint>
 #include <cstdlib>
 
 #include "common/rynregistry.h"
-#include "ryncore/rynbatch_internal.h"
-#include "ryncore/rynimage_internal.h"
-#include "ryncore/rynrendertarget_internal.h"
+#include "ryncore/render/rynbackend_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
+#include "ryncore/render/rynimage_internal.h"
+#include "ryncore/render/rynrendertarget_internal.h"
 
 namespace {
 
@@ -67,17 +66,12 @@ int rynGraphicsCreateRenderingTarget(int width, int height, int colorType) {
     picture->isPowerOfTwo = rynMathIsPowerTwo(static_cast<float>(width)) &&
                             rynMathIsPowerTwo(static_cast<float>(height));
 
-    GLuint framebuffer = 0;
     ryn::graphics::batchDraw();
-    glGenFramebuffersEXT(1, &framebuffer);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
-    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
-                              picture->isPowerOfTwo ? GL_TEXTURE_2D : GL_TEXTURE_RECTANGLE_ARB,
-                              picture->textures[0], 0);
-    if (glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) != GL_FRAMEBUFFER_COMPLETE_EXT) {
+    const uint32_t framebuffer =
+        ryn::render::backend().createFramebuffer(ryn::graphics::imageTexture(picture, 0));
+    if (framebuffer == 0) {
         std::exit(1);
     }
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 
     RenderTarget* target = state.targets.create(state.nextID++);
     target->framebuffer = framebuffer;
@@ -91,29 +85,25 @@ void rynGraphicsSetRenderingTarget(int targetID) {
     // What is pending belongs to the picture drawn so far.
     ryn::graphics::batchDraw();
     if (targetID == kWindow) {
-        glPopAttrib();
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        ryn::render::backend().useWindow();
         return;
     }
     const RenderTarget* target = findTarget(targetID);
     if (target == nullptr) {
         return;
     }
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target->framebuffer);
-    glPushAttrib(GL_VIEWPORT_BIT);
-    glViewport(0, 0, target->width, target->height);
     // The projection stays the window's: its whole area maps onto the picture.
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    ryn::render::backend().useFramebuffer(target->framebuffer, target->width, target->height);
 }
 
 void rynGraphicsClearRenderingTarget(void) {
     ryn::graphics::batchDraw();
     // The clear colour is shared with the window's background on purpose.
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    const ryn::render::Backend& gpu = ryn::render::backend();
+    gpu.setClearColor(rynColor{0.0f, 0.0f, 0.0f, 0.0f});
+    gpu.clear();
+    static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    gpu.setView(kIdentity);
 }
 
 int rynGraphicsRenderingTargetGetImgID(int targetID) {
@@ -126,9 +116,8 @@ void rynGraphicsDestroyRenderingTarget(int targetID) {
     if (target == nullptr) {
         return;
     }
-    const GLuint framebuffer = target->framebuffer;
     ryn::graphics::batchDraw();
-    glDeleteFramebuffersEXT(1, &framebuffer);
+    ryn::render::backend().deleteFramebuffer(target->framebuffer);
     if (Image* picture = ryn::graphics::imageFind(target->pictureID)) {
         ryn::graphics::imageRemove(picture);
     }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "ryncore/render/rynbackend_internal.h"
+
 namespace ryn::graphics {
 
 constexpr int kMaxSpriteFrames = 50;
@@ -60,10 +62,8 @@ Image* imageCreate(const char* fileName);
 // GL_TEXTURE_RECTANGLE_ARB; linear filters, clamped to the edge; left bound.
 uint32_t imageUploadTexture(int width, int height, int colorType, const void* pixels);
 
-// Enables the record's texture target and binds frame's texture on unit 0.
-void imageBind(const Image* image, int frame);
-// Disables the record's texture target again.
-void imageRelease(const Image* image);
+// The texture frame is drawn with (no texture for a frame the record lacks).
+render::Texture imageTexture(const Image* image, int frame);
 
 } // namespace ryn::graphics
 

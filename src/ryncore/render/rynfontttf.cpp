@@ -1,7 +1,7 @@
 // TrueType fonts: FreeType faces read from resource files, glyphs rasterised
 // on first use into one growing atlas texture per font, UTF-8 text laid out
 // with kerning and drawn in either renderer mode.
-#include "ryncore/rynfontttf_internal.h"
+#include "ryncore/render/rynfontttf_internal.h"
 
 #include "ryncore.h"
 
@@ -19,7 +19,7 @@
 
 #include "common/rynreadrest.h"
 #include "common/rynutf8.h"
-#include "ryncore/rynbatch_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
 #include "ryncore/rynfilesystem_internal.h"
 
 namespace ryn::graphics {
@@ -200,9 +200,7 @@ void openFace(TtfFont& font, const char* fileName) {
                         ? std::round(font.pixelHeight * static_cast<float>(-face->descender) / line)
                         : 0.0f;
 
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    font.maxSize = std::max(64, static_cast<int>(maxSize));
+    font.maxSize = std::max(64, ryn::render::backend().maxTextureSize());
     // Glyphs taller than the largest texture are not drawn anyway.
     const int height =
         static_cast<int>(std::ceil(std::min(font.pixelHeight, static_cast<float>(font.maxSize))));
@@ -330,32 +328,23 @@ bool findRoom(TtfFont& font, int w, int h, int& x, int& y) {
 // written into it: the whole atlas when the texture is new or smaller, else
 // the glyph's texels.
 void upload(TtfFont& font, const Glyph& glyph) {
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (font.texture == 0) {
-        glGenTextures(1, &font.texture);
-    }
-    glBindTexture(GL_TEXTURE_2D, font.texture);
+    const ryn::render::Backend& gpu = ryn::render::backend();
     if (font.textureHeight != font.atlasHeight || font.textureWidth != font.atlasWidth) {
-        // Intensity: every channel, alpha included, is the coverage, so a
-        // glyph adds light under additive blending and covers under alpha
-        // blending, as the bitmap fonts' glyph pictures do.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_INTENSITY8, font.atlasWidth, font.atlasHeight, 0,
-                     GL_LUMINANCE, GL_UNSIGNED_BYTE, font.atlas.data());
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Coverage: every channel, alpha included, so a glyph adds light
+        // under additive blending and covers under alpha blending, as the
+        // bitmap fonts' glyph pictures do.
+        if (font.texture != 0) {
+            gpu.deleteTexture({GL_TEXTURE_2D, font.texture});
+        }
+        font.texture = gpu.createTexture(font.atlasWidth, font.atlasHeight,
+                                         ryn::render::Pixels::Coverage, font.atlas.data(), true)
+                           .name;
         font.textureHeight = font.atlasHeight;
         font.textureWidth = font.atlasWidth;
     } else {
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, font.atlasWidth);
-        glPixelStorei(GL_UNPACK_SKIP_PIXELS, glyph.x);
-        glPixelStorei(GL_UNPACK_SKIP_ROWS, glyph.y);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, glyph.x, glyph.y, glyph.w, glyph.h, GL_LUMINANCE,
-                        GL_UNSIGNED_BYTE, font.atlas.data());
+        gpu.updateTexture({GL_TEXTURE_2D, font.texture}, ryn::render::Pixels::Coverage,
+                          font.atlasWidth, glyph.x, glyph.y, glyph.w, glyph.h, font.atlas.data());
     }
-    glPopClientAttrib();
 }
 
 // Rasterises the glyph into the atlas. A glyph with no ink, or one too big
@@ -404,17 +393,13 @@ int renderPlaced(TtfFont& font) {
         Glyph& glyph = font.glyphs[static_cast<size_t>(p.slot)];
         if (!glyph.rendered) {
             if (!touched) {
-                // What is pending may use the atlas as it is; and the upload
-                // binds the texture behind the cache's back.
+                // What is pending may use the atlas as it is.
                 ryn::graphics::batchDraw();
                 touched = true;
             }
             render(font, glyph);
         }
         inked += glyph.w > 0 ? 1 : 0;
-    }
-    if (touched) {
-        ryn::graphics::forgetTextures();
     }
     return inked;
 }
@@ -460,8 +445,7 @@ void ttfFree(TtfFont* font, bool keepTexture) {
     if (font->texture != 0 && !keepTexture) {
         // Pending text may still sample it.
         ryn::graphics::batchDraw();
-        glDeleteTextures(1, &font->texture);
-        ryn::graphics::forgetTextures();
+        ryn::render::backend().deleteTexture({GL_TEXTURE_2D, font->texture});
     }
     if (font->face != nullptr) {
         FT_Done_Face(font->face);
@@ -495,47 +479,24 @@ void ttfDraw(TtfFont* font, const char* text, size_t length, float size, float x
         return;
     }
     const float scale = size / font->pixelHeight;
-    if (ryn::graphics::batching()) {
-        // What the matrices of the default mode do, on the CPU, with
-        // glRotatef's own sine and cosine of the angle in single precision.
-        float c = 1.0f;
-        float s = 0.0f;
-        if (rotation != 0.0f) {
-            const float radians = static_cast<float>(rotation * M_PI / 180.0);
-            c = std::cos(radians);
-            s = std::sin(radians);
-        }
-        ryn::graphics::Vertex* v = ryn::graphics::batchAppend(
-            ryn::graphics::Primitive::Quads, GL_TEXTURE_2D, font->texture, 0.0f, 4 * glyphs);
-        eachCorner(*font, [&v, c, s, scale, x, y](float gx, float gy, float u, float tv) {
-            const float lx = gx * scale + x;
-            const float ly = gy * scale + y;
-            v->x = c * lx + -s * ly;
-            v->y = s * lx + c * ly;
-            v->u = u;
-            v->v = tv;
-            ++v;
-        });
-        return;
+    // Scaled first, then moved to (x, y), then turned about the origin, with
+    // glRotatef's own sine and cosine of the angle in single precision (as
+    // bitmap text).
+    float c = 1.0f;
+    float s = 0.0f;
+    if (rotation != 0.0f) {
+        const float radians = static_cast<float>(rotation * M_PI / 180.0);
+        c = std::cos(radians);
+        s = std::sin(radians);
     }
-    ryn::graphics::countDraws(1);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, font->texture);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    // As bitmap text: scaled first, then moved to (x, y), then turned about
-    // the origin.
-    glRotatef(rotation, 0.0f, 0.0f, 1.0f);
-    glTranslatef(x, y, 0.0f);
-    glScalef(scale, scale, 1.0f);
-    glBegin(GL_QUADS);
-    eachCorner(*font, [](float gx, float gy, float u, float v) {
-        glTexCoord2f(u, v);
-        glVertex2f(gx, gy);
+    ryn::graphics::Shape v = ryn::graphics::begin(ryn::graphics::Kind::Quads,
+                                                  {GL_TEXTURE_2D, font->texture}, 0.0f, 4 * glyphs);
+    eachCorner(*font, [&v, c, s, scale, x, y](float gx, float gy, float u, float tv) {
+        const float lx = gx * scale + x;
+        const float ly = gy * scale + y;
+        v.texcoord(u, tv);
+        v.vertex(c * lx + -s * ly, s * lx + c * ly);
     });
-    glEnd();
-    glPopMatrix();
-    glDisable(GL_TEXTURE_2D);
 }
 
 } // namespace ryn::graphics

@@ -1,5 +1,5 @@
-// Fonts: bitmap fonts (a TGA picture of 16 x 16 glyph cells turned into one
-// texture and 256 display lists) and TrueType fonts in one registry, and
+// Fonts: bitmap fonts (a TGA picture of 16 x 16 glyph cells, one texture)
+// and TrueType fonts in one registry, and
 // printf-style text drawn through either.
 #include "ryncore.h"
 #include "rynutil.h"
@@ -14,10 +14,10 @@
 #include <unordered_map>
 
 #include "common/rynregistry.h"
-#include "ryncore/rynbatch_internal.h"
-#include "ryncore/rynfont_internal.h"
-#include "ryncore/rynfontttf_internal.h"
-#include "ryncore/rynimage_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
+#include "ryncore/render/rynfont_internal.h"
+#include "ryncore/render/rynfontttf_internal.h"
+#include "ryncore/render/rynimage_internal.h"
 #include "ryncore/ryntga_internal.h"
 
 namespace {
@@ -32,9 +32,8 @@ constexpr int kTextSize = 256;
 
 struct Font {
     int32_t id;
-    uint32_t texture;  // 0 when the file was rejected: the cells draw untextured
-    uint32_t listBase; // cell i is list listBase + i
-    const char* name;  // the caller's text, kept by reference
+    uint32_t texture; // 0 when the file was rejected: the cells draw untextured
+    const char* name; // the caller's text, kept by reference
 };
 
 struct State {
@@ -87,32 +86,11 @@ float bitmapTextWidth(float size, const char* text) {
     return static_cast<float>(glyphs * kAdvance) * (size / kGlyphSize);
 }
 
-// One list per cell: its glyph as a 16 x 16 quad at the pen, then the pen
-// moves on. Cell rows are counted from the top of the picture.
-void compileGlyphs(GLuint listBase) {
-    for (int i = 0; i < kGlyphCount; ++i) {
-        const float cx = static_cast<float>(i % kGridSize) / kGridSize;
-        const float cy = static_cast<float>(i / kGridSize) / kGridSize;
-        glNewList(listBase + static_cast<GLuint>(i), GL_COMPILE);
-        glBegin(GL_QUADS);
-        glTexCoord2f(cx, 1.0f - cy - kCell);
-        glVertex2f(0.0f, 0.0f);
-        glTexCoord2f(cx + kCell, 1.0f - cy - kCell);
-        glVertex2f(kGlyphSize, 0.0f);
-        glTexCoord2f(cx + kCell, 1.0f - cy);
-        glVertex2f(kGlyphSize, kGlyphSize);
-        glTexCoord2f(cx, 1.0f - cy);
-        glVertex2f(0.0f, kGlyphSize);
-        glEnd();
-        glTranslated(kAdvance, 0.0, 0.0);
-        glEndList();
-    }
-}
-
-// The glyphs of text as batched quads: what the display lists draw, placed
-// on the CPU. A character whose list is not one of the font's 256 draws
-// nothing and leaves the pen where it is, as a list that does not exist.
-void batchText(const Font* font, int set, float size, float x, float y, float rotation) {
+// The glyphs of text as quads placed on the CPU: each cell's glyph a 16 x 16
+// quad at the pen, the pen then moved on; cell rows are counted from the top
+// of the picture. A character that selects none of the font's 256 cells
+// draws nothing and leaves the pen where it is.
+void drawText(const Font* font, int set, float size, float x, float y, float rotation) {
     const int64_t base = 128 * static_cast<int64_t>(set) - 32;
     const int length = rynStringGetLength(state.text);
     int glyphs = 0;
@@ -132,8 +110,8 @@ void batchText(const Font* font, int set, float size, float x, float y, float ro
         s = std::sin(radians);
     }
     const float scale = size / kGlyphSize;
-    ryn::graphics::Vertex* v = ryn::graphics::batchAppend(
-        ryn::graphics::Primitive::Quads, GL_TEXTURE_2D, font->texture, 0.0f, 4 * glyphs);
+    ryn::graphics::Shape v = ryn::graphics::begin(ryn::graphics::Kind::Quads,
+                                                  {GL_TEXTURE_2D, font->texture}, 0.0f, 4 * glyphs);
     float pen = 0.0f;
     for (int i = 0; i < length; ++i) {
         const int64_t at = base + static_cast<signed char>(state.text[i]);
@@ -150,11 +128,8 @@ void batchText(const Font* font, int set, float size, float x, float y, float ro
         for (const auto& k : corners) {
             const float lx = (pen + k[0]) * scale + x;
             const float ly = k[1] * scale + y;
-            v->x = c * lx + -s * ly;
-            v->y = s * lx + c * ly;
-            v->u = k[2];
-            v->v = k[3];
-            ++v;
+            v.texcoord(k[2], k[3]);
+            v.vertex(c * lx + -s * ly, s * lx + c * ly);
         }
         pen += static_cast<float>(kAdvance);
     }
@@ -192,7 +167,6 @@ int rynGraphicsCreateFont(const char* fileName) {
 
     rynTgaImage tga;
     ryn::graphics::tgaRead(fileName, &tga);
-    font->listBase = glGenLists(kGlyphCount);
     // A rejected file gets no texture (uploading nothing of size 0 is an
     // error); its cells still advance the pen and draw in the current colour,
     // as a rejected image does.
@@ -201,10 +175,6 @@ int rynGraphicsCreateFont(const char* fileName) {
             ryn::graphics::imageUploadTexture(tga.width, tga.height, tga.bytesPerPixel, tga.pixels);
         std::free(tga.pixels);
     }
-    ryn::graphics::batchDraw();
-    glBindTexture(GL_TEXTURE_2D, font->texture);
-    ryn::graphics::forgetTextures();
-    compileGlyphs(font->listBase);
     return font->id;
 }
 
@@ -220,7 +190,7 @@ int rynGraphicsCreateFontTTF(const char* fileName, float pixelHeight) {
 }
 
 void rynGraphicsDestroyFont(int fontID) {
-    // A bitmap font's texture and lists stay with the GL context; a TrueType
+    // A bitmap font's texture stays with the GL context; a TrueType
     // font's atlas goes with it.
     if (Font* font = findFont(fontID)) {
         if (ryn::graphics::TtfFont* ttf = ttfOf(*font)) {
@@ -248,6 +218,7 @@ void rynGraphicsRenderText(int fontID, int set, float size, float x, float y, fl
     if (font == nullptr) {
         return;
     }
+    const ryn::graphics::Call call;
     va_list arguments;
     va_start(arguments, format);
     if (ryn::graphics::TtfFont* ttf = ttfOf(*font)) {
@@ -270,23 +241,7 @@ void rynGraphicsRenderText(int fontID, int set, float size, float x, float y, fl
     }
     va_end(arguments);
 
-    if (ryn::graphics::batching()) {
-        batchText(font, set, size, x, y, rotation);
-        return;
-    }
-    ryn::graphics::countDraws(static_cast<uint64_t>(rynStringGetLength(state.text)));
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, font->texture);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    // Scaled first, then moved to (x, y), then turned about the origin.
-    glRotatef(rotation, 0.0f, 0.0f, 1.0f);
-    glTranslatef(x, y, 0.0f);
-    glScalef(size / kGlyphSize, size / kGlyphSize, 1.0f);
-    glListBase(font->listBase + static_cast<GLuint>(128 * set - 32));
-    glCallLists(rynStringGetLength(state.text), GL_BYTE, state.text);
-    glPopMatrix();
-    glDisable(GL_TEXTURE_2D);
+    drawText(font, set, size, x, y, rotation);
 }
 
 } // extern "C"

@@ -3,15 +3,14 @@
 #include "ryncore.h"
 #include "rynutil.h"
 
-#include <GL/glew.h>
-
 #include <cmath>
 #include <cstdint>
 
 #include "common/rynregistry.h"
-#include "ryncore/rynbatch_internal.h"
-#include "ryncore/ryncamera_internal.h"
-#include "ryncore/ryngraphics_internal.h"
+#include "ryncore/render/rynbackend_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
+#include "ryncore/render/ryncamera_internal.h"
+#include "ryncore/render/ryngraphics_internal.h"
 
 namespace {
 
@@ -54,7 +53,6 @@ struct State {
     float activeRotation = 0.0f;
     Builder builder;
     float cameraMatrix[16] = {};
-    float objectMatrix[16] = {};
 } state;
 
 void tmIdentity(float* m) {
@@ -132,23 +130,11 @@ Camera* findCamera(int camID) {
 
 namespace ryn::graphics {
 
-void applyObjectTransform(float x, float y, float rotation) {
-    tmIdentity(state.objectMatrix);
-    tmBind(state.objectMatrix);
-    // Turning by 0 leaves the axes exactly as they are: no sine to take.
-    if (rotation != 0.0f) {
-        tmRotateZ(rotation);
-    }
-    tmSetTranslation(x, y, 0.0f);
-    glMatrixMode(GL_MODELVIEW);
-    glMultMatrixf(state.objectMatrix);
-}
-
 Placement placement(float px, float py, float rotation) {
     Placement p;
     p.px = px;
     p.py = py;
-    // The builder's own rotation, so both modes turn by the same sine and cosine.
+    // The builder's own rotation: shapes turn by the camera's sine and cosine.
     if (rotation != 0.0f) {
         sinCos(rotation, p.s, p.c);
     }
@@ -290,9 +276,7 @@ void rynGraphicsActiveCam(int camID) {
     tmBind(state.cameraMatrix);
     tmSetTranslation(-camera->x, -camera->y, 0.0f);
     tmRotateZ(camera->rotation);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glLoadMatrixf(state.cameraMatrix);
+    ryn::render::backend().setView(state.cameraMatrix);
 }
 
 } // extern "C"

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "common/rynregistry.h"
-#include "ryncore/rynbatch_internal.h"
-#include "ryncore/ryncamera_internal.h"
+#include "ryncore/render/rynbackend_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
+#include "ryncore/render/ryncamera_internal.h"
 #include "ryncore/rynfilesystem_internal.h"
-#include "ryncore/rynimage_internal.h"
+#include "ryncore/render/rynimage_internal.h"
 #include "ryncore/rynpicture_internal.h"
 #include "ryncore/ryntga_internal.h"
 
@@ -44,7 +45,7 @@ bool isPowerOfTwo(int width, int height) {
 }
 
 GLenum targetOf(const Image* image) {
-    return image->isPowerOfTwo ? GL_TEXTURE_2D : GL_TEXTURE_RECTANGLE_ARB;
+    return image->isPowerOfTwo ? GL_TEXTURE_2D : ryn::render::backend().otherSizes;
 }
 
 // A frame past the record's capacity has no texture, like any frame the
@@ -101,15 +102,15 @@ std::vector<std::string> framePaths(const char* folderName) {
     return paths;
 }
 
-void setWrap(const Image* image, bool scrollable) {
-    // Rectangle textures only clamp; asking them to repeat is a GL error.
+void setWrap(const Image* image, int frame, bool scrollable) {
+    // Rectangle textures only clamp (asking them to repeat is a GL error), and
+    // pictures of other sizes clamp on every back-end alike.
     if (scrollable && !image->isPowerOfTwo) {
         return;
     }
-    const GLenum target = targetOf(image);
-    const GLfloat mode = scrollable ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameterf(target, GL_TEXTURE_WRAP_S, mode);
-    glTexParameterf(target, GL_TEXTURE_WRAP_T, mode);
+    // The wrap mode is read when the pending run is drawn.
+    ryn::graphics::batchDraw();
+    ryn::render::backend().setTextureRepeat(ryn::graphics::imageTexture(image, frame), scrollable);
 }
 
 } // namespace
@@ -161,41 +162,15 @@ Image* imageCreate(const char* fileName) {
 }
 
 uint32_t imageUploadTexture(int width, int height, int colorType, const void* pixels) {
-    // The bind below is not the cache's.
+    // The texture may be sampled by what is pending only once it exists.
     batchDraw();
-    forgetTextures();
     // Only render targets pass other byte counts, and no pixels with them.
-    const GLenum format = colorType == 3 ? GL_RGB : GL_RGBA;
-    const GLenum target = isPowerOfTwo(width, height) ? GL_TEXTURE_2D : GL_TEXTURE_RECTANGLE_ARB;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(target, texture);
-    glTexParameterf(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameterf(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameterf(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameterf(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(target, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE,
-                 pixels);
-    return texture;
+    const render::Pixels format = colorType == 3 ? render::Pixels::Rgb : render::Pixels::Rgba;
+    return render::backend().createTexture(width, height, format, pixels, false).name;
 }
 
-void imageBind(const Image* image, int frame) {
-    const GLenum target = targetOf(image);
-    if (batching()) {
-        cacheTexture(target, frameTexture(image, frame));
-        return;
-    }
-    glEnable(target);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glBindTexture(target, frameTexture(image, frame));
-}
-
-void imageRelease(const Image* image) {
-    // While batching, texturing stays on for the next draw; the flush turns it off.
-    if (!batching()) {
-        glDisable(targetOf(image));
-    }
+Texture imageTexture(const Image* image, int frame) {
+    return Texture{targetOf(image), frameTexture(image, frame)};
 }
 
 } // namespace ryn::graphics
@@ -244,10 +219,7 @@ void rynGraphicsSetImgUVScrollable(int imgID, bool scrollable) {
     if (image == nullptr) {
         return;
     }
-    ryn::graphics::batchDraw(); // the wrap mode is read when the pending run is drawn
-    ryn::graphics::imageBind(image, 0);
-    setWrap(image, scrollable);
-    ryn::graphics::imageRelease(image);
+    setWrap(image, 0, scrollable);
 }
 
 void rynGraphicsSetSpriteUVScrollable(int imgID, bool scrollable) {
@@ -255,12 +227,9 @@ void rynGraphicsSetSpriteUVScrollable(int imgID, bool scrollable) {
     if (image == nullptr) {
         return;
     }
-    ryn::graphics::batchDraw(); // the wrap mode is read when the pending run is drawn
     for (int frame = 0; frame < image->frameCount; ++frame) {
-        ryn::graphics::imageBind(image, frame);
-        setWrap(image, scrollable);
+        setWrap(image, frame, scrollable);
     }
-    ryn::graphics::imageRelease(image);
 }
 
 void rynGraphicsRenderImg0(int imgID, const rynRect* rect) {
@@ -327,7 +296,7 @@ void rynGraphicsRenderSprite5(int imgID, int frame, const rynRect* rect, const r
     float u1 = uv->x + uv->width;
     float v1 = uv->y + uv->height;
     // Rectangle textures are addressed in pixels.
-    if (!image->isPowerOfTwo) {
+    if (targetOf(image) == GL_TEXTURE_RECTANGLE_ARB) {
         const float w = static_cast<float>(image->width);
         const float h = static_cast<float>(image->height);
         u0 *= w;
@@ -336,38 +305,18 @@ void rynGraphicsRenderSprite5(int imgID, int frame, const rynRect* rect, const r
         v1 *= h;
     }
 
-    if (ryn::graphics::batching()) {
-        const ryn::graphics::Placement at = ryn::graphics::placement(px, py, rotation);
-        ryn::graphics::Vertex* v = ryn::graphics::batchAppend(
-            ryn::graphics::Primitive::Quads, targetOf(image), frameTexture(image, frame), 0.0f, 4);
-        at.place(v[0], x0, y0);
-        at.place(v[1], x1, y0);
-        at.place(v[2], x1, y1);
-        at.place(v[3], x0, y1);
-        v[0].u = u0, v[0].v = v0;
-        v[1].u = u1, v[1].v = v0;
-        v[2].u = u1, v[2].v = v1;
-        v[3].u = u0, v[3].v = v1;
-        return;
-    }
-
-    ryn::graphics::countDraws(1);
-    glPushMatrix();
-    ryn::graphics::imageBind(image, frame);
-    ryn::graphics::applyObjectTransform(px, py, rotation);
-    glBegin(GL_QUADS);
-    glTexCoord2f(u0, v0);
-    glVertex2f(x0, y0);
-    glTexCoord2f(u1, v0);
-    glVertex2f(x1, y0);
-    glTexCoord2f(u1, v1);
-    glVertex2f(x1, y1);
-    glTexCoord2f(u0, v1);
-    glVertex2f(x0, y1);
-    glEnd();
-
-    ryn::graphics::imageRelease(image);
-    glPopMatrix();
+    const ryn::graphics::Call call;
+    const ryn::graphics::Placement at = ryn::graphics::placement(px, py, rotation);
+    ryn::graphics::Shape v = ryn::graphics::begin(
+        ryn::graphics::Kind::Quads, ryn::graphics::imageTexture(image, frame), 0.0f, 4);
+    v.texcoord(u0, v0);
+    v.vertex(at, x0, y0);
+    v.texcoord(u1, v0);
+    v.vertex(at, x1, y0);
+    v.texcoord(u1, v1);
+    v.vertex(at, x1, y1);
+    v.texcoord(u0, v1);
+    v.vertex(at, x0, y1);
 }
 
 } // extern "C"

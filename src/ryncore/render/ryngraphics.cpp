@@ -3,16 +3,18 @@
 // scene state.
 #include "ryncore.h"
 
-#include <GL/glew.h>
-#include <GL/glu.h>
+#include <GL/glew.h> // GL's blend factors, which both back-ends speak
 #include <SDL.h>
 
-#include "ryncore/rynbatch_internal.h"
-#include "ryncore/ryncamera_internal.h"
-#include "ryncore/rynfont_internal.h"
-#include "ryncore/ryngraphics_internal.h"
-#include "ryncore/rynimage_internal.h"
-#include "ryncore/rynrendertarget_internal.h"
+#include <cstdlib>
+
+#include "ryncore/render/rynbackend_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
+#include "ryncore/render/ryncamera_internal.h"
+#include "ryncore/render/rynfont_internal.h"
+#include "ryncore/render/ryngraphics_internal.h"
+#include "ryncore/render/rynimage_internal.h"
+#include "ryncore/render/rynrendertarget_internal.h"
 
 namespace {
 
@@ -22,10 +24,7 @@ struct State {
     SDL_GLContext context = nullptr;
     SDL_Window* contextWindow = nullptr;
     // Found by rynGraphicsInit and kept after rynGraphicsDeInit.
-    bool supportGLSL = false;
-    bool supportRectTex = false;
-    bool supportPointSprite = false;
-    bool supportFBO = false;
+    ryn::render::Capabilities provided;
     // As the game last set it, known or not.
     int blendingMode = 0;
     // The zoom the projection was last set up with.
@@ -37,12 +36,8 @@ void setUpProjection() {
     if (!(zoom > 0.0f)) {
         return;
     }
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, static_cast<float>(rynWindowGetWidth()) / zoom, 0.0,
-               static_cast<float>(rynWindowGetHeight()) / zoom);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    ryn::render::backend().setProjection(static_cast<float>(rynWindowGetWidth()) / zoom,
+                                         static_cast<float>(rynWindowGetHeight()) / zoom);
 }
 
 } // namespace
@@ -63,16 +58,18 @@ extern "C" {
 void rynGraphicsInit(void) {
     State& s = state;
     s.contextWindow = static_cast<SDL_Window*>(rynWindowGetDC());
+    ryn::render::prepareContext();
     s.context = s.contextWindow != nullptr ? SDL_GL_CreateContext(s.contextWindow) : nullptr;
+    ryn::render::contextCreated(s.contextWindow == nullptr || s.context != nullptr);
     if (s.context != nullptr) {
         SDL_GL_MakeCurrent(s.contextWindow, s.context);
     }
 
-    glewInit();
-    s.supportGLSL = GLEW_ARB_vertex_shader && GLEW_ARB_fragment_shader;
-    s.supportRectTex = GLEW_ARB_texture_rectangle;
-    s.supportPointSprite = GLEW_ARB_point_sprite;
-    s.supportFBO = GLEW_EXT_framebuffer_object;
+    // Never a quiet fall-back to another back-end: the game chose this one.
+    s.provided = {};
+    if (!ryn::render::backend().start(s.provided)) {
+        std::exit(1);
+    }
 
     // A fresh context has blending off and identity matrices; the stored
     // state says the same.
@@ -80,7 +77,7 @@ void rynGraphicsInit(void) {
     s.projectionZoom = 1.0f;
 
     ryn::graphics::batchInit();
-    glViewport(0, 0, rynWindowGetWidth(), rynWindowGetHeight());
+    ryn::render::backend().setViewport(rynWindowGetWidth(), rynWindowGetHeight());
     setUpProjection();
 
     ryn::graphics::imagesInit();
@@ -107,53 +104,51 @@ void rynGraphicsDeInit(void) {
 }
 
 bool rynGraphicsIsSupportGLSL(void) {
-    return state.supportGLSL;
+    return state.provided.glsl;
 }
 
 bool rynGraphicsIsSupportRectTex(void) {
-    return state.supportRectTex;
+    return state.provided.rectangleTextures;
 }
 
 bool rynGraphicsIsSupportPointSprite(void) {
-    return state.supportPointSprite;
+    return state.provided.pointSprites;
 }
 
 bool rynGraphicsIsSupportFBOSupport(void) {
-    return state.supportFBO;
+    return state.provided.framebuffers;
 }
 
 void rynGraphicsBeginScene(void) {
     ryn::graphics::batchDraw();
-    glClear(GL_COLOR_BUFFER_BIT);
+    ryn::render::backend().clear();
     rynGraphicsSetColor0(0.0f, 0.0f, 0.0f, 0.0f);
     rynGraphicsSetBlendingMode(0);
 }
 
 void rynGraphicsEndScene(void) {
     rynGraphicsFlush();
-    glFinish();
+    ryn::render::backend().finish();
     rynWindowSwap();
 }
 
 void rynGraphicsSetBgColor0(float r, float g, float b) {
-    glClearColor(r, g, b, 0.0f);
+    ryn::render::backend().setClearColor(rynColor{r, g, b, 0.0f});
 }
 
 void rynGraphicsSetBgColor1(float r, float g, float b, float a) {
-    glClearColor(r, g, b, a);
+    ryn::render::backend().setClearColor(rynColor{r, g, b, a});
 }
 
 void rynGraphicsSetBgColor2(const rynColor* color) {
-    glClearColor(color->red, color->green, color->blue, color->alpha);
+    ryn::render::backend().setClearColor(*color);
 }
 
 void rynGraphicsSetColor0(float r, float g, float b, float a) {
-    // Batched vertices carry their colour; GL gets it back at the flush.
-    if (ryn::graphics::batching()) {
-        ryn::graphics::setCurrentColor(r, g, b, a);
-    } else {
-        glColor4f(r, g, b, a);
-    }
+    // Gathered vertices carry their colour; GL gets it at the end of the
+    // call (default mode) or at the flush.
+    const ryn::graphics::Call call;
+    ryn::graphics::setCurrentColor(r, g, b, a);
 }
 
 void rynGraphicsSetColor1(const rynColor* color) {
@@ -163,8 +158,8 @@ void rynGraphicsSetColor1(const rynColor* color) {
 void rynGraphicsSetBlendingMode(int mode) {
     state.blendingMode = mode;
     bool enabled = true;
-    GLenum source = GL_ZERO;
-    GLenum destination = GL_ZERO;
+    uint32_t source = GL_ZERO;
+    uint32_t destination = GL_ZERO;
     switch (mode) {
     case 1:
         source = GL_ONE;
@@ -186,16 +181,8 @@ void rynGraphicsSetBlendingMode(int mode) {
         enabled = false;
         break;
     }
-    if (ryn::graphics::batching()) {
-        ryn::graphics::cacheBlend(enabled, source, destination);
-        return;
-    }
-    if (!enabled) {
-        glDisable(GL_BLEND);
-        return;
-    }
-    glEnable(GL_BLEND);
-    glBlendFunc(source, destination);
+    const ryn::graphics::Call call;
+    ryn::graphics::setBlend(enabled, source, destination);
 }
 
 int rynGraphicsGetBlendingMode(void) {

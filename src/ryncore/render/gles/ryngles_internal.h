@@ -1,0 +1,14 @@
+// The gles back-end's table, for the one place that chooses the back-end
+// (hidden, never exported).
+#ifndef RYN_RYNCORE_RENDER_GLES_INTERNAL_H
+#define RYN_RYNCORE_RENDER_GLES_INTERNAL_H
+
+#include "ryncore/render/rynbackend_internal.h"
+
+namespace ryn::render {
+
+extern const Backend kGles;
+
+} // namespace ryn::render
+
+#endif
