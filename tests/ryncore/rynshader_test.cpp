@@ -58,7 +58,7 @@ TEST(ShaderWithoutSupport, CreationGivesMinusOneBeforeAnyFileAndActivationDoesNo
     rynGraphicsActiveGLSLShader(3);
     // No location can be found without the driver's shader functions.
     EXPECT_DEATH(rynGraphicsSetGLSLShaderFloatAttrb(3, "value", 1.0f),
-                 rynTest::assertReport("location >= 0", "src/ryncore/render/rynshader"));
+                 rynTest::assertReport("location >= 0", "src/ryncore/rynshader"));
 }
 
 class ShaderTest : public rynTest::RenderTest<32, 32> {
@@ -261,9 +261,9 @@ TEST_F(ShaderTest, InactiveUniformNameFailsTheLocationReport) {
                                         "void main() { gl_FragColor = vec4(value); }\n");
     ASSERT_GT(program, 0);
     EXPECT_DEATH(rynGraphicsSetGLSLShaderFloatAttrb(program, "unused", 1.0f),
-                 rynTest::assertReport("location >= 0", "src/ryncore/render/rynshader"));
+                 rynTest::assertReport("location >= 0", "src/ryncore/rynshader"));
     EXPECT_DEATH(rynGraphicsSetGLSLShaderColorAttrb(program, "nothing", {1, 1, 1, 1}),
-                 rynTest::assertReport("location >= 0", "src/ryncore/render/rynshader"));
+                 rynTest::assertReport("location >= 0", "src/ryncore/rynshader"));
 }
 
 // Creation still hands back a program; the driver's log reaches standard error.
