@@ -170,6 +170,8 @@ TEST_F(PhysRenderer, ColourTellsWhatStateEachBodyIsIn) {
 }
 
 TEST_F(PhysRenderer, LeavesColourLineWidthAndBlendingAsTheyWere) {
+    // The overlay saves GL's fixed-function state, which the gles back-end has none of.
+    RYN_SKIP_ON_SHADER_BACKEND();
     floorAndCrate();
     rynGraphicsSetColor0(0.0f, 0.0f, 0.4f, 1.0f); // a backdrop that additive blending would show
     rynGraphicsRenderSolidRect0(0.0f, 0.0f, kWidth, kHeight);
