@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "ryncore.h"
-#include "ryncore/rynaudio_testing.h"
+#include "ryncore/audio/rynaudio_testing.h"
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "benchsupport.h"
-#include "ryncore/rynaudio_testing.h"
+#include "ryncore/audio/rynaudio_testing.h"
 #include "ryncore/ryntesting.h"
 #include "rynengine/rynengine_testing.h"
 #include "veskdemo_testaccess.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "ryncore/rynaudio_internal.h"
+#include "ryncore/audio/rynaudio_internal.h"
 #include "rynfuzz_platform.h"
 
 namespace {

@@ -301,7 +301,7 @@ RYN_API bool rynGraphicsIsSupportFBOSupport(void);
  *                 uv = ryn_TexCoord; tint = ryn_Color; }
  * and a fragment program:
  *   in vec2 uv; in vec4 tint; out vec4 colour;
- *   void main() { colour = texture(ryn_Texture, uv).bgra * tint; }
+ *   void main() { colour = texture(ryn_Texture, uv) * tint; }
  * A game picks the dialect of its sources from rynGraphicsGetBackend. */
 RYN_API bool rynGraphicsSetBackend(const char* name);
 RYN_API const char* rynGraphicsGetBackend(void);

@@ -14,7 +14,7 @@
 
 #include "demo/pixelcompare.h"
 #include "ryncore.h"
-#include "ryncore/rynaudio_testing.h"
+#include "ryncore/audio/rynaudio_testing.h"
 #include "ryncore/ryntesting.h"
 #include "rynengine/rynengine_testing.h"
 #include "rynutil.h"

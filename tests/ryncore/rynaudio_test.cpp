@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "ryncore.h"
-#include "ryncore/rynaudio_testing.h"
+#include "ryncore/audio/rynaudio_testing.h"
 #include "rynlongpath_testsupport.h"
 #include "testsupport.h"
 

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "ryncore.h"
-#include "ryncore/rynaudio_testing.h"
+#include "ryncore/audio/rynaudio_testing.h"
 #include "testsupport.h"
 
 namespace fs = std::filesystem;

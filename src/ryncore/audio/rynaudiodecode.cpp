@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ryncore/rynaudiomix_internal.h"
+#include "ryncore/audio/rynaudiomix_internal.h"
 
 namespace {
 

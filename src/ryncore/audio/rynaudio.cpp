@@ -9,8 +9,8 @@
 #include <string>
 
 #include "common/rynassert.h"
-#include "ryncore/rynaudio_internal.h"
-#include "ryncore/rynaudio_testing.h"
+#include "ryncore/audio/rynaudio_internal.h"
+#include "ryncore/audio/rynaudio_testing.h"
 #include "ryncore/rynfilesystem_internal.h"
 
 // Any error the sound layer reports ends the process with the assertion

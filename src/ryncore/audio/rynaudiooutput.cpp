@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ryncore/rynaudiomix_internal.h"
+#include "ryncore/audio/rynaudiomix_internal.h"
 
 namespace {
 

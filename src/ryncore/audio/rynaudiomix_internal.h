@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ryncore/rynaudio_internal.h"
+#include "ryncore/audio/rynaudio_internal.h"
 
 namespace ryn::audio {
 

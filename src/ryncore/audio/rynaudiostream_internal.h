@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "ryncore/rynaudiomix_internal.h"
+#include "ryncore/audio/rynaudiomix_internal.h"
 
 namespace ryn::audio {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ryncore/rynaudiomix_internal.h"
+#include "ryncore/audio/rynaudiomix_internal.h"
 
 namespace {
 

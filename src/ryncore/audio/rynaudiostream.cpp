@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "ryncore/platform/rynplatform_internal.h"
-#include "ryncore/rynaudiomix_internal.h"
-#include "ryncore/rynaudiostream_internal.h"
+#include "ryncore/audio/rynaudiomix_internal.h"
+#include "ryncore/audio/rynaudiostream_internal.h"
 
 namespace ryn::audio {
 

@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "ryncore/rynaudiomix_internal.h"
+#include "ryncore/audio/rynaudiomix_internal.h"
 
 namespace {
 

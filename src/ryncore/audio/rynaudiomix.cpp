@@ -12,8 +12,8 @@
 #include <new>
 #include <vector>
 
-#include "ryncore/rynaudiomix_internal.h"
-#include "ryncore/rynaudiostream_internal.h"
+#include "ryncore/audio/rynaudiomix_internal.h"
+#include "ryncore/audio/rynaudiostream_internal.h"
 
 namespace {
 
