@@ -1,40 +1,35 @@
 // Fuzzes the TrueType reader: every input is a font file, made at a pixel
-// height its length picks, measured and drawn (both renderer modes) with
+// height its length picks, measured and drawn with
 // text from several scripts, so FreeType's face, its glyphs and the atlas
-// they are packed into all see the file. The GL calls are answered here: an
-// upload reads every texel it is given, so the sanitizers see the atlas.
+// they are packed into all see the file. The back-end's texture calls are
+// answered here: an upload reads every texel it is given, so the sanitizers
+// see the atlas.
 #include <GL/glew.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "ryncore/rynbatch_internal.h"
-#include "ryncore/rynfontttf_internal.h"
+#include "ryncore/render/rynbatch_internal.h"
+#include "ryncore/render/rynfontttf_internal.h"
 #include "rynfuzz_platform.h"
 
 namespace {
 
-bool batchingNow = false;
-std::vector<ryn::graphics::Vertex> vertices;
-int32_t unpackRowLength = 0;
-int32_t unpackSkipPixels = 0;
-int32_t unpackSkipRows = 0;
+std::vector<ryn::render::Vertex> vertices;
 volatile uint32_t texelSum = 0;
 
-// Reads every texel a texture call would: rows of rowLength from the skips.
-void readTexels(int width, int height, const void* pixels) {
+// Reads every texel an upload would: w x h from (x, y) of rows of rowLength.
+void readTexels(int rowLength, int x, int y, int width, int height, const void* pixels) {
     if (pixels == nullptr || width <= 0 || height <= 0) {
         return;
     }
     const auto* bytes = static_cast<const uint8_t*>(pixels);
-    const int row = unpackRowLength > 0 ? unpackRowLength : width;
     uint32_t sum = 0;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* line =
-            bytes + (static_cast<size_t>(unpackSkipRows) + y) * row + unpackSkipPixels;
-        for (int x = 0; x < width; ++x) {
-            sum += line[x];
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* line = bytes + (static_cast<size_t>(y) + row) * rowLength + x;
+        for (int column = 0; column < width; ++column) {
+            sum += line[column];
         }
     }
     texelSum = texelSum + sum;
@@ -48,65 +43,42 @@ const char* const kTexts[] = {
     "\x01\x7F\xC2\x80\xFF\xC0\xAF\xED\xA0\x80 tail",
 };
 
+// The back-end's texture calls, answered here; nothing else is reached.
+ryn::render::Backend fuzzBackend() {
+    ryn::render::Backend b{};
+    b.name = "fuzz";
+    b.createTexture = [](int width, int height, ryn::render::Pixels, const void* pixels,
+                         bool) -> ryn::render::Texture {
+        readTexels(width, 0, 0, width, height, pixels);
+        return {GL_TEXTURE_2D, 1};
+    };
+    b.updateTexture = [](ryn::render::Texture, ryn::render::Pixels, int rowLength, int x, int y,
+                         int w, int h, const void* picture) {
+        readTexels(rowLength, x, y, w, h, picture);
+    };
+    b.deleteTexture = [](ryn::render::Texture) {};
+    b.maxTextureSize = []() { return 16384; };
+    return b;
+}
+const ryn::render::Backend kBackend = fuzzBackend();
+
 } // namespace
 
-extern "C" {
-void glGetIntegerv(GLenum name, GLint* value) {
-    *value = name == GL_MAX_TEXTURE_SIZE ? 16384 : 0;
+namespace ryn::render {
+const Backend& backend() {
+    return kBackend;
 }
-void glPushClientAttrib(GLbitfield) {}
-void glPopClientAttrib(void) {
-    unpackRowLength = unpackSkipPixels = unpackSkipRows = 0;
-}
-void glPixelStorei(GLenum name, GLint value) {
-    if (name == GL_UNPACK_ROW_LENGTH) {
-        unpackRowLength = value;
-    } else if (name == GL_UNPACK_SKIP_PIXELS) {
-        unpackSkipPixels = value;
-    } else if (name == GL_UNPACK_SKIP_ROWS) {
-        unpackSkipRows = value;
-    }
-}
-void glGenTextures(GLsizei count, GLuint* textures) {
-    for (GLsizei i = 0; i < count; ++i) {
-        textures[i] = 1;
-    }
-}
-void glDeleteTextures(GLsizei, const GLuint*) {}
-void glBindTexture(GLenum, GLuint) {}
-void glTexImage2D(GLenum, GLint, GLint, GLsizei width, GLsizei height, GLint, GLenum, GLenum,
-                  const void* pixels) {
-    readTexels(width, height, pixels);
-}
-void glTexSubImage2D(GLenum, GLint, GLint, GLint, GLsizei width, GLsizei height, GLenum, GLenum,
-                     const void* pixels) {
-    readTexels(width, height, pixels);
-}
-void glTexParameterf(GLenum, GLenum, GLfloat) {}
-void glEnable(GLenum) {}
-void glDisable(GLenum) {}
-void glMatrixMode(GLenum) {}
-void glPushMatrix(void) {}
-void glPopMatrix(void) {}
-void glRotatef(GLfloat, GLfloat, GLfloat, GLfloat) {}
-void glTranslatef(GLfloat, GLfloat, GLfloat) {}
-void glScalef(GLfloat, GLfloat, GLfloat) {}
-void glBegin(GLenum) {}
-void glEnd(void) {}
-void glTexCoord2f(GLfloat, GLfloat) {}
-void glVertex2f(GLfloat, GLfloat) {}
-} // extern "C"
+} // namespace ryn::render
 
+// The vertex sink: room for each shape's vertices, which the sanitizers see
+// written; no drawing.
 namespace ryn::graphics {
-bool batching() {
-    return batchingNow;
-}
-Vertex* batchAppend(Primitive, GLenum, GLuint, float, int count) {
+void shapeColor(const Vertex*, const rynColor&) {}
+Shape begin(Kind, Texture, float, int count) {
     vertices.assign(static_cast<size_t>(count), Vertex{});
-    return vertices.data();
+    return Shape(vertices.data());
 }
-void forgetTextures() {}
-void countDraws(uint64_t) {}
+void done() {}
 } // namespace ryn::graphics
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -119,7 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* text : kTexts) {
         const size_t length = std::strlen(text);
         ryn::graphics::ttfTextWidth(font, text, length, 32.0f);
-        batchingNow = (length & 1) != 0;
         ryn::graphics::ttfDraw(font, text, length, 24.0f, 10.0f, 20.0f, 30.0f);
     }
     ryn::graphics::ttfFree(font, false);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ryncore/render/rynbackend_internal.h"
 #include "rynfuzz_platform.h"
 
 namespace rynFuzz {
@@ -31,6 +32,15 @@ extern "C" int rynWindowGetHeight(void) {
 namespace ryn::graphics {
 void batchDraw() {}
 } // namespace ryn::graphics
+
+// No back-end: a harness that needs its calls answered defines its own (this
+// one is weak), the others never reach it.
+namespace ryn::render {
+__attribute__((weak)) const Backend& backend() {
+    static const Backend none{};
+    return none;
+}
+} // namespace ryn::render
 
 // The reader names a file it cannot open; the harness always opens its input.
 namespace ryn::filesystem {
