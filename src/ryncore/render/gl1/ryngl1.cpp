@@ -187,8 +187,9 @@ void draw(const Run& run, const Vertex* vertices, const rynColor* colors, const 
     } else if (run.kind == Kind::Lines) {
         setLineWidth(run.size);
     }
-    if (alone ? run.kind == Kind::PointSprites
-              : run.kind == Kind::Points || run.kind == Kind::PointSprites) {
+    // Gathered, point sprites stay on for point-sprite runs only: left on,
+    // llvmpipe drew the next textured quads in one texel's colour.
+    if (!alone || run.kind == Kind::PointSprites) {
         setPointSprite(run.kind == Kind::PointSprites);
     }
     if (alone) {
