@@ -53,9 +53,8 @@ ryn::render::Backend fuzzBackend() {
         return {GL_TEXTURE_2D, 1};
     };
     b.updateTexture = [](ryn::render::Texture, ryn::render::Pixels, int rowLength, int x, int y,
-                         int w, int h, const void* picture) {
-        readTexels(rowLength, x, y, w, h, picture);
-    };
+                         int w, int h,
+                         const void* picture) { readTexels(rowLength, x, y, w, h, picture); };
     b.deleteTexture = [](ryn::render::Texture) {};
     b.maxTextureSize = []() { return 16384; };
     return b;
