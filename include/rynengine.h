@@ -18,7 +18,10 @@ typedef void (*rynEngineLoopCallback)(void);
 /* Filled by the game, which keeps it alive for the whole run: the engine keeps
  * its address and reads loopCallback anew on every pass. */
 typedef struct rynEngineDesc {
-    rynEngineLoopCallback loopCallback; /* once per frame; may be null */
+    /* Once per pass that runs a frame (see rynEngineRun), thousands of times a
+     * second unless the game opts into the idle loop: read input here, draw
+     * from a timer. May be null. */
+    rynEngineLoopCallback loopCallback;
     int32_t width;
     int32_t height;
     bool fullScreen;
@@ -34,7 +37,15 @@ typedef struct rynEngineDesc {
  * pixel format cannot be set up. */
 RYN_API bool rynEngineInit(rynEngineDesc* desc);
 /* Runs the main loop until rynEngineExit, shuts everything down and ends the
- * process with exit status 0. Never returns. */
+ * process with exit status 0. Never returns.
+ *
+ * One pass of the loop handles either one window event (closing the window
+ * calls rynEngineExit), or, when no event is queued and the window is not
+ * minimised, one frame: the clock is sampled, due timers fire (rynTimerTick;
+ * a timer runs from rynTimerCreate on), the sound is mixed, then loopCallback
+ * runs. Nothing is cleared or shown for the game: it draws from a timer,
+ * between rynGraphicsBeginScene and rynGraphicsEndScene. The loop does not
+ * sleep (see rynEngineSetIdle). */
 RYN_API void rynEngineRun(void);
 /* Requests the quit; the loop ends before its next pass. */
 RYN_API void rynEngineExit(void);
