@@ -244,12 +244,8 @@ void draw(const Run& run, const Vertex* vertices, const rynColor* colors, const 
     bool quads = false;
     switch (run.kind) {
     case Kind::Quads:
-        quads = true;
-        for (int i = 0; i < count; ++i) {
-            out.push_back(gpuVertex(vertices[i], colorAt(i), 0, 0, vertices[i].u, vertices[i].v));
-        }
-        break;
     case Kind::Triangles:
+        quads = run.kind == Kind::Quads;
         for (int i = 0; i < count; ++i) {
             out.push_back(gpuVertex(vertices[i], colorAt(i), 0, 0, vertices[i].u, vertices[i].v));
         }
